@@ -1,0 +1,141 @@
+#include "PluginProcessor.h"
+
+#include "ParamTable.h"
+#include "PluginEditor.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+juce::NormalisableRange<float> rangeOf(const talmo::ParamDef& row)
+{
+    return { row.minValue, row.maxValue, 0.0f, row.skew, false };
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout TalmoAudioProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& row : talmo::allParams())
+    {
+        const juce::ParameterID id { row.id, 1 };
+        switch (row.kind)
+        {
+            case talmo::ParamKind::Float:
+            {
+                const auto attributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction(
+                    [&row](float value, int) { return juce::String(talmo::formatParamValue(row, value)); });
+                layout.add(std::make_unique<juce::AudioParameterFloat>(id, row.name, rangeOf(row), row.defaultValue,
+                                                                       attributes));
+                break;
+            }
+            case talmo::ParamKind::Choice:
+                layout.add(std::make_unique<juce::AudioParameterChoice>(
+                    id, row.name, juce::StringArray::fromTokens(row.choices, "|", ""),
+                    static_cast<int>(row.defaultValue)));
+                break;
+            case talmo::ParamKind::Bool:
+                layout.add(std::make_unique<juce::AudioParameterBool>(id, row.name, row.defaultValue > 0.5f));
+                break;
+        }
+    }
+    return layout;
+}
+
+TalmoAudioProcessor::TalmoAudioProcessor()
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts(*this, nullptr, "PARAMETERS", createParameterLayout())
+{
+    engine.meters = &meters;
+    for (const auto& row : talmo::allParams())
+        rawParams.push_back(apvts.getRawParameterValue(row.id));
+}
+
+void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
+{
+    engine.prepare(sampleRate, maximumBlockSize);
+    monoScratch.assign(static_cast<size_t>(std::max(maximumBlockSize, 512)), 0.0f);
+    setLatencySamples(engine.lookaheadSamples);
+}
+
+bool TalmoAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::stereo() || out == juce::AudioChannelSet::mono();
+}
+
+std::function<float(const char*)> TalmoAudioProcessor::currentParams() const
+{
+    return [this](const char* id) {
+        const int row = talmo::paramIndex(id);
+        return row < 0 ? 0.0f : rawParams[static_cast<size_t>(row)]->load(std::memory_order_relaxed);
+    };
+}
+
+void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const int n = buffer.getNumSamples();
+
+    std::array<talmo::MidiHit, kMaxHitsPerBlock> hits;
+    int numHits = 0;
+    if (triggerRequested.exchange(false))
+        hits[static_cast<size_t>(numHits++)] = { 0, 36 };
+
+    for (const auto event : midi)
+    {
+        if (numHits >= kMaxHitsPerBlock)
+            break;
+        const auto* bytes = event.data;
+        if (event.numBytes < 3 || (bytes[0] & 0xF0) != 0x90 || bytes[2] == 0)
+            continue;
+        const int offset = std::clamp(event.samplePosition, 0, std::max(n - 1, 0));
+        hits[static_cast<size_t>(numHits++)] = { offset, bytes[1] };
+    }
+
+    const auto params = talmo::Params::from(currentParams());
+
+    buffer.clear();
+    if (buffer.getNumChannels() >= 2)
+    {
+        engine.process(buffer.getWritePointer(0), buffer.getWritePointer(1), n, params, hits.data(), numHits,
+                       nullptr);
+    }
+    else if (buffer.getNumChannels() == 1)
+    {
+        if (monoScratch.size() < static_cast<size_t>(n))
+            monoScratch.resize(static_cast<size_t>(n), 0.0f); // only when the host exceeds its announced block
+        float* left = buffer.getWritePointer(0);
+        engine.process(left, monoScratch.data(), n, params, hits.data(), numHits, nullptr);
+        for (int i = 0; i < n; ++i)
+            left[i] = (left[i] + monoScratch[static_cast<size_t>(i)]) * 0.5f;
+    }
+
+    midi.clear();
+}
+
+juce::AudioProcessorEditor* TalmoAudioProcessor::createEditor()
+{
+    return new TalmoAudioProcessorEditor(*this);
+}
+
+void TalmoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    if (auto xml = state.createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts.state.getType().toString()))
+        return;
+    apvts.replaceState(juce::ValueTree::fromXml(*xml));
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TalmoAudioProcessor();
+}

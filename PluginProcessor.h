@@ -1,0 +1,61 @@
+#pragma once
+
+#include "KickEngine.h"
+#include "Meters.h"
+#include "Params.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+/** The host boundary: parameters, the audio callback, programs and saved state. */
+class TalmoAudioProcessor : public juce::AudioProcessor
+{
+public:
+    TalmoAudioProcessor();
+    ~TalmoAudioProcessor() override = default;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    /** Current plain value of a parameter by identifier, read from its atomic; unknown identifiers give 0. */
+    std::function<float(const char*)> currentParams() const;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    const juce::String getName() const override { return "TALMO"; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 2.5; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorValueTreeState apvts;
+    talmo::Meters meters;
+    std::atomic<bool> triggerRequested { false };
+    talmo::KickEngine engine;
+
+private:
+    static constexpr int kMaxHitsPerBlock = 64;
+
+    std::vector<std::atomic<float>*> rawParams;
+    std::vector<float> monoScratch;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoAudioProcessor)
+};
