@@ -56,7 +56,7 @@ void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
     engine.prepare(sampleRate, maximumBlockSize);
     monoScratch.assign(static_cast<size_t>(std::max(maximumBlockSize, 512)), 0.0f);
-    setLatencySamples(engine.lookaheadSamples);
+    setLatencySamples(engine.latencySamples());
 }
 
 bool TalmoAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

@@ -62,6 +62,9 @@ public:
 
     bool isPrepared() const { return prepared; }
 
+    /** How many samples the output lags the input: what the host is told as latency. */
+    int latencySamples() const { return lookaheadSamples; }
+
     // Engine state, in order.
     float sampleRate = 48000.0f;
     std::array<Voice, 3> voices {};
