@@ -1,0 +1,187 @@
+#include "Lv2Host.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/midi/midi.h>
+#include <lv2/options/options.h>
+#include <lv2/parameters/parameters.h>
+#include <lv2/urid/urid.h>
+
+#include <cstring>
+
+namespace talmo::test
+{
+
+namespace
+{
+constexpr size_t kAtomBytes = 65536;
+
+LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri)
+{
+    return static_cast<Lv2Host*>(handle)->map(uri);
+}
+} // namespace
+
+struct Lv2Host::Features
+{
+    LV2_URID_Map mapData {};
+    LV2_URID_Unmap unmapData {};
+    int32_t maxBlock = 0, minBlock = 1, sequenceSize = static_cast<int32_t>(kAtomBytes);
+    float rate = 0;
+    std::vector<LV2_Options_Option> options;
+    LV2_Feature map {}, unmap {}, opts {}, bounded {};
+    std::vector<const LV2_Feature*> list;
+};
+
+Lv2Host::Lv2Host(const std::string& bundlePath, const std::string& pluginUri)
+{
+    world = lilv_world_new();
+    lilv_world_load_specifications(world);
+    lilv_world_load_plugin_classes(world);
+    LilvNode* bundle = lilv_new_file_uri(world, nullptr, bundlePath.c_str());
+    lilv_world_load_bundle(world, bundle);
+    lilv_node_free(bundle);
+
+    LilvNode* uri = lilv_new_uri(world, pluginUri.c_str());
+    plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
+    lilv_node_free(uri);
+}
+
+Lv2Host::~Lv2Host()
+{
+    if (instance != nullptr)
+    {
+        lilv_instance_deactivate(instance);
+        lilv_instance_free(instance);
+    }
+    lilv_world_free(world);
+}
+
+uint32_t Lv2Host::map(const char* uri)
+{
+    const auto it = uris.find(uri);
+    if (it != uris.end())
+        return it->second;
+    const auto id = static_cast<uint32_t>(uris.size() + 1);
+    uris.emplace(uri, id);
+    names.emplace_back(uri);
+    return id;
+}
+
+void Lv2Host::buildFeatures(double sampleRate, int maxBlock)
+{
+    features = std::make_unique<Features>();
+    auto& f = *features;
+    f.mapData = { this, mapUri };
+    f.maxBlock = maxBlock;
+    f.rate = static_cast<float>(sampleRate);
+    const auto intType = map(LV2_ATOM__Int), floatType = map(LV2_ATOM__Float);
+    f.options = {
+        { LV2_OPTIONS_INSTANCE, 0, map(LV2_PARAMETERS__sampleRate), sizeof(float), floatType, &f.rate },
+        { LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), intType, &f.maxBlock },
+        { LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__minBlockLength), sizeof(int32_t), intType, &f.minBlock },
+        { LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__nominalBlockLength), sizeof(int32_t), intType, &f.maxBlock },
+        { LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__sequenceSize), sizeof(int32_t), intType, &f.sequenceSize },
+        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
+    };
+    f.map = { LV2_URID__map, &f.mapData };
+    f.opts = { LV2_OPTIONS__options, f.options.data() };
+    f.bounded = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
+    f.list = { &f.map, &f.opts, &f.bounded, nullptr };
+}
+
+bool Lv2Host::instantiate(double sampleRate, int maxBlock)
+{
+    if (plugin == nullptr)
+        return false;
+    buildFeatures(sampleRate, maxBlock);
+    instance = lilv_plugin_instantiate(plugin, sampleRate, features->list.data());
+    if (instance == nullptr)
+        return false;
+
+    outLeft.assign(static_cast<size_t>(maxBlock), 0.0f);
+    outRight.assign(static_cast<size_t>(maxBlock), 0.0f);
+    atomIn.assign(kAtomBytes / sizeof(uint64_t), 0);
+    atomOut.assign(kAtomBytes / sizeof(uint64_t), 0);
+
+    LilvNode* audio = lilv_new_uri(world, LV2_CORE__AudioPort);
+    LilvNode* atom = lilv_new_uri(world, LV2_ATOM__AtomPort);
+    LilvNode* control = lilv_new_uri(world, LV2_CORE__ControlPort);
+    LilvNode* input = lilv_new_uri(world, LV2_CORE__InputPort);
+    LilvNode* latencyDesignation = lilv_new_uri(world, LV2_CORE__latency);
+    LilvNode* designation = lilv_new_uri(world, LV2_CORE__designation);
+
+    const uint32_t n = lilv_plugin_get_num_ports(plugin);
+    controls.assign(n, 0.0f);
+    int audioOuts = 0;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, i);
+        const bool isInput = lilv_port_is_a(plugin, port, input);
+        if (lilv_port_is_a(plugin, port, audio))
+            lilv_instance_connect_port(instance, i, (audioOuts++ == 0 ? outLeft : outRight).data());
+        else if (lilv_port_is_a(plugin, port, atom))
+            lilv_instance_connect_port(instance, i, (isInput ? atomIn : atomOut).data());
+        else if (lilv_port_is_a(plugin, port, control))
+        {
+            LilvNode* def = nullptr;
+            lilv_port_get_range(plugin, port, &def, nullptr, nullptr);
+            if (def != nullptr)
+                controls[i] = lilv_node_as_float(def);
+            lilv_node_free(def);
+            LilvNodes* designations = lilv_port_get_value(plugin, port, designation);
+            const bool isLatency = designations != nullptr && lilv_nodes_contains(designations, latencyDesignation);
+            lilv_nodes_free(designations);
+            lilv_instance_connect_port(instance, i, isLatency ? &latencyValue : &controls[i]);
+        }
+    }
+    for (auto* node : { audio, atom, control, input, latencyDesignation, designation })
+        lilv_node_free(node);
+
+    lilv_instance_activate(instance);
+    return audioOuts == 2;
+}
+
+void Lv2Host::noteOn(int frame, int note, int velocity)
+{
+    pending.push_back({ frame, { 0x90, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity) } });
+}
+
+void Lv2Host::writeInputSequence()
+{
+    auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(atomIn.data());
+    seq->atom.type = map(LV2_ATOM__Sequence);
+    seq->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    seq->body.unit = 0;
+    seq->body.pad = 0;
+    const uint32_t capacity = kAtomBytes - sizeof(LV2_Atom);
+    const uint32_t midiType = map(LV2_MIDI__MidiEvent);
+    for (const auto& m : pending)
+    {
+        struct
+        {
+            LV2_Atom_Event event;
+            unsigned char bytes[8];
+        } ev {};
+        ev.event.time.frames = m.frame;
+        ev.event.body.type = midiType;
+        ev.event.body.size = 3;
+        std::memcpy(ev.bytes, m.bytes, 3);
+        lv2_atom_sequence_append_event(seq, capacity, &ev.event);
+    }
+    pending.clear();
+
+    auto* out = reinterpret_cast<LV2_Atom_Sequence*>(atomOut.data());
+    out->atom.type = 0;
+    out->atom.size = capacity;
+}
+
+void Lv2Host::run(int frames)
+{
+    writeInputSequence();
+    lilv_instance_run(instance, static_cast<uint32_t>(frames));
+}
+
+} // namespace talmo::test

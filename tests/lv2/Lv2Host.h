@@ -1,0 +1,69 @@
+#pragma once
+
+#include <lilv/lilv.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talmo::test
+{
+
+/** A minimal LV2 host on liblilv: urid map, options and bounded block length, MIDI in, stereo out. */
+class Lv2Host
+{
+public:
+    Lv2Host(const std::string& bundlePath, const std::string& pluginUri);
+    ~Lv2Host();
+    Lv2Host(const Lv2Host&) = delete;
+    Lv2Host& operator=(const Lv2Host&) = delete;
+
+    bool found() const { return plugin != nullptr; }
+    const LilvPlugin* lilvPlugin() const { return plugin; }
+    LilvWorld* lilvWorld() const { return world; }
+
+    /** Instantiates and activates at a rate with a maximum block length. */
+    bool instantiate(double sampleRate, int maxBlock);
+
+    /** Queues a MIDI note-on for the next run, at a frame of that block. */
+    void noteOn(int frame, int note, int velocity = 100);
+
+    /** Runs one block; the output lands in left/right. */
+    void run(int frames);
+
+    const std::vector<float>& left() const { return outLeft; }
+    const std::vector<float>& right() const { return outRight; }
+    float latency() const { return latencyValue; }
+
+    uint32_t map(const char* uri);
+
+private:
+    struct Midi
+    {
+        int frame;
+        unsigned char bytes[3];
+    };
+
+    void buildFeatures(double sampleRate, int maxBlock);
+    void writeInputSequence();
+
+    LilvWorld* world = nullptr;
+    const LilvPlugin* plugin = nullptr;
+    LilvInstance* instance = nullptr;
+
+    std::map<std::string, uint32_t> uris;
+    std::vector<std::string> names;
+    std::vector<std::vector<float>> controlValues;
+
+    std::vector<float> outLeft, outRight;
+    std::vector<uint64_t> atomIn, atomOut; // 8-byte aligned storage
+    float latencyValue = -1;
+    std::vector<float> controls;
+    std::vector<Midi> pending;
+
+    struct Features;
+    std::unique_ptr<Features> features;
+};
+
+} // namespace talmo::test
