@@ -1,24 +1,28 @@
 #include "FactoryPresets.h"
 
-#include "ParamTable.h"
+#include "data/CategoryPresets.h"
 
 namespace talmo
 {
 
-// Placeholder until the library data lands: 100 copies of the table defaults.
 std::vector<PresetData> buildFactoryPresets()
 {
+    using namespace presetlib;
     std::vector<PresetData> list;
     list.reserve(100);
-    for (int i = 0; i < 100; ++i)
-    {
-        PresetData p;
-        p.category = "HARD TECHNO";
-        p.name = "PRESET " + std::to_string(i);
-        for (const auto& row : allParams())
-            p.values[row.id] = row.defaultValue;
-        list.push_back(std::move(p));
-    }
+    addHardTechno(list);
+    addSchranz(list);
+    addIndustrial(list);
+    addRumble(list);
+    addPeakTime(list);
+    addAcid(list);
+    addBerlin(list);
+    addMinimal(list);
+    addDetroit(list);
+    addHardgroove(list);
+    addGabber(list);
+    addMelodic(list);
+    addLofi(list);
     return list;
 }
 
