@@ -1,80 +1,36 @@
 #include "../processor/ProcessorTestSupport.h"
+#include "Interpose.h"
 #include "ParamTable.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
+#include <mutex>
 #include <random>
-
-// Every allocation made through operator new on a thread that is counting is recorded.
-namespace
-{
-thread_local bool counting = false;
-std::atomic<long> allocations { 0 };
-
-void* allocate(std::size_t size)
-{
-    if (counting)
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t align)
-{
-    if (counting)
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, ((size + a - 1) / a) * a))
-        return p;
-    throw std::bad_alloc();
-}
-
-struct Counting
-{
-    Counting() { counting = true; }
-    ~Counting() { counting = false; }
-};
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace talmo::test;
 
-TEST(RealTime, CounterSeesAnAllocation)
+TEST(RealTime, CountersSeeAllocationsAndLocks)
 {
-    const long before = allocations.load();
+    std::mutex m;
+    const Watch w;
+    int* volatile p = new int(1); // volatile: the pair must not be optimised away
+    delete p;
+    void* volatile q = std::malloc(16);
+    std::free(q);
     {
-        const Counting c;
-        auto* p = new int(1);
-        delete p;
+        const std::lock_guard<std::mutex> lock(m);
     }
-    EXPECT_EQ(allocations.load() - before, 1);
+    const juce::CriticalSection section;
+    {
+        const juce::ScopedLock lock(section);
+    }
+    const auto seen = w.counts();
+    EXPECT_EQ(seen.allocations, 2);
+    EXPECT_EQ(seen.locks, 2);
 }
 
-TEST(RealTime, ProcessBlockAllocatesNothing)
+TEST(RealTime, ProcessBlockAllocatesAndLocksNothing)
 {
     constexpr int kMaxBlock = 1024;
     constexpr int kBlocks = 4000;
@@ -91,7 +47,7 @@ TEST(RealTime, ProcessBlockAllocatesNothing)
         juce::AudioBuffer<float> audio(channels, kMaxBlock);
         juce::MidiBuffer midi;
         midi.ensureSize(4096);
-        const long before = allocations.load();
+        talmo::test::RealTimeCounts during;
         for (int k = 0; k < kBlocks; ++k)
         {
             const int n = blockSize(rng);
@@ -110,10 +66,13 @@ TEST(RealTime, ProcessBlockAllocatesNothing)
             if (k % 11 == 0)
                 p->triggerRequested = true;
             juce::AudioBuffer<float> view(audio.getArrayOfWritePointers(), channels, n);
-            const Counting c;
+            const Watch w;
             p->processBlock(view, midi);
+            during.allocations += w.counts().allocations;
+            during.locks += w.counts().locks;
         }
-        EXPECT_EQ(allocations.load() - before, 0) << channels << " channel(s)";
+        EXPECT_EQ(during.allocations, 0) << channels << " channel(s)";
+        EXPECT_EQ(during.locks, 0) << channels << " channel(s)";
         EXPECT_GT(p->meters.hitCount.load(), kBlocks / kBlocksPerNote) << "notes were played";
     }
 }
