@@ -18,7 +18,7 @@ void addAcid(std::vector<PresetData>& list)
     add(list, c, "ACID RAIN", acid()
         .s("st_width", 0.35).s("st_time", 140).s("st_feedback", 0.6).s("st_wet", 0.2));
     add(list, c, "TOXIC", acid()
-        .s("od_mode", 3).s("od_drive", 0.8).s("od_tone", 0.7).s("od_mix", 0.75));
+        .s("od_mode", 3).s("od_drive", 0.85).s("od_tone", 0.85).s("od_mix", 0.85));
     add(list, c, "SMILEY FACE", acid()
         .s("l1_tune", 50).s("l1_decay", 0.38).s("l1_penv", 30).s("l1_ptime", 22).s("l1_drive", 0.45)
         .s("bc_crush", 0).s("bc_rate", 48000).s("bc_cutoff", 5000).s("bc_reso", 0.65));

@@ -25,7 +25,7 @@ void addBerlin(std::vector<PresetData>& list)
         .s("l3_tune", 2200).s("l3_decay", 0.01).s("l3_color", 0.2).s("l3_vol", 0.15)
         .s("eq_low", 2).s("eq_lowmid", -1.5).s("eq_highmid", -2).s("eq_high", -3));
     add(list, c, "U-BAHN", berlin()
-        .s("st_width", 0.3).s("st_time", 250).s("st_feedback", 0.5).s("st_wet", 0.12));
+        .s("st_width", 0.3).s("st_time", 280).s("st_feedback", 0.7).s("st_wet", 0.4));
     add(list, c, "TAL TO BERLIN", berlin()
         .s("l1_tune", 45).s("l1_decay", 0.75).s("l1_penv", 24).s("l1_ptime", 36).s("l1_drive", 0.4)
         .s("l2_tune", 150).s("l2_decay", 0.08).s("l2_vol", 0.5).s("l2_drive", 0.4)

@@ -28,8 +28,8 @@ void addDetroit(std::vector<PresetData>& list)
         .s("st_width", 0.4).s("st_time", 500).s("st_feedback", 0.5).s("st_wet", 0.2)
         .s("eq_low", 1.5).s("eq_lowmid", -1).s("eq_highmid", 1).s("eq_high", -1.5));
     add(list, c, "WARM VINYL", detroit()
-        .s("bc_crush", 0.2).s("bc_rate", 36000).s("bc_cutoff", 8000).s("bc_reso", 0.15)
-        .s("eq_low", 2).s("eq_lowmid", 0.5).s("eq_highmid", -1).s("eq_high", -4));
+        .s("bc_crush", 0.2).s("bc_rate", 36000).s("bc_cutoff", 6500).s("bc_reso", 0.15)
+        .s("eq_low", 2).s("eq_lowmid", 0.5).s("eq_highmid", -1).s("eq_high", -5));
     add(list, c, "DEEP SPACE", detroit()
         .s("l1_tune", 44).s("l1_decay", 0.95).s("l1_penv", 26).s("l1_ptime", 45).s("l1_drive", 0.15));
 }

@@ -26,8 +26,8 @@ void addIndustrial(std::vector<PresetData>& list)
     add(list, c, "SIGNAL LOSS", industrial()
         .s("bc_crush", 0.6).s("bc_rate", 6000).s("bc_cutoff", 4000).s("bc_reso", 0.45));
     add(list, c, "BOLT GUN", industrial()
-        .s("l1_tune", 48).s("l1_decay", 0.45).s("l1_penv", 30).s("l1_ptime", 20).s("l1_drive", 0.7)
-        .s("l2_tune", 260).s("l2_decay", 0.05).s("l2_vol", 0.75).s("l2_drive", 0.8));
+        .s("l1_tune", 50).s("l1_decay", 0.4).s("l1_penv", 32).s("l1_ptime", 16).s("l1_drive", 0.75)
+        .s("l2_tune", 300).s("l2_decay", 0.04).s("l2_vol", 0.85).s("l2_drive", 0.85));
     add(list, c, "ASSEMBLY LINE", industrial()
         .s("od_mode", 2).s("od_drive", 0.65).s("od_tone", 0.6).s("od_mix", 0.7)
         .s("rb_amount", 0.4).s("rb_decay", 0.6).s("rb_lowpass", 250).s("rb_duck", 0.7));

@@ -21,7 +21,7 @@ void addMelodic(std::vector<PresetData>& list)
         .s("st_width", 0.35).s("st_time", 500).s("st_feedback", 0.4).s("st_wet", 0.09)
         .s("eq_low", 2).s("eq_lowmid", -2).s("eq_highmid", -0.5).s("eq_high", -1));
     add(list, c, "VELVET", melodic()
-        .s("od_mode", 0).s("od_drive", 0.1).s("od_tone", 0.35).s("od_mix", 0.2));
+        .s("od_mode", 0).s("od_drive", 0.2).s("od_tone", 0.2).s("od_mix", 0.45));
     add(list, c, "HORIZON", melodic()
         .s("st_width", 0.55).s("st_time", 600).s("st_feedback", 0.45).s("st_wet", 0.12));
     add(list, c, "TAL FOREVER", melodic()

@@ -16,7 +16,7 @@ void addPeakTime(std::vector<PresetData>& list)
         .s("l2_tune", 200).s("l2_decay", 0.1).s("l2_vol", 0.75).s("l2_drive", 0.5)
         .s("eq_low", 2).s("eq_lowmid", -1).s("eq_highmid", 3.5).s("eq_high", 1.5));
     add(list, c, "LASER ROOM", peakTime()
-        .s("st_width", 0.5).s("st_time", 230).s("st_feedback", 0.45).s("st_wet", 0.15));
+        .s("st_width", 0.5).s("st_time", 230).s("st_feedback", 0.55).s("st_wet", 0.3));
     add(list, c, "BIG ROOM WEIGHT", peakTime()
         .s("l1_tune", 48).s("l1_decay", 0.6).s("l1_penv", 26).s("l1_ptime", 40).s("l1_drive", 0.35)
         .s("rb_amount", 0.3).s("rb_decay", 0.65).s("rb_lowpass", 170).s("rb_duck", 0.8));

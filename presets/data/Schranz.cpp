@@ -21,8 +21,8 @@ void addSchranz(std::vector<PresetData>& list)
         .s("l1_tune", 47).s("l1_decay", 0.46).s("l1_penv", 28).s("l1_ptime", 26).s("l1_drive", 0.7)
         .s("rb_amount", 0.3).s("rb_decay", 0.65).s("rb_lowpass", 170).s("rb_duck", 0.8));
     add(list, c, "LOOP DESTROYER", schranz()
-        .s("od_mode", 3).s("od_drive", 0.95).s("od_tone", 0.6).s("od_mix", 0.9)
-        .s("bc_crush", 0.3).s("bc_rate", 22000).s("bc_cutoff", 9000).s("bc_reso", 0.35));
+        .s("od_mode", 3).s("od_drive", 0.95).s("od_tone", 0.85).s("od_mix", 0.9)
+        .s("bc_crush", 0.8).s("bc_rate", 11025).s("bc_cutoff", 14000).s("bc_reso", 0.3));
     add(list, c, "BRUTAL BOUNCE", schranz()
         .s("l1_tune", 52).s("l1_decay", 0.42).s("l1_penv", 34).s("l1_ptime", 30).s("l1_drive", 0.85)
         .s("l2_tune", 240).s("l2_decay", 0.09).s("l2_vol", 0.8).s("l2_drive", 0.9));

@@ -13,10 +13,13 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTailRatio = 1e-3; // -60 dB
+constexpr double kBodyRatio = 0.1;  // -20 dB
 constexpr double kLowSplitHz = 150;
 constexpr double kCentroidLowHz = 20;
 constexpr double kCentroidHighHz = 20000;
 constexpr double kRmsSeconds = 0.3;
+constexpr double kTailStartSeconds = 0.5;
+constexpr double kTailEndSeconds = 2.0;
 
 float valueOf(const PresetData& p, const char* id)
 {
@@ -101,17 +104,29 @@ KickFigures measure(const KickRender& r)
     }
     f.peakDb = toDb(peak);
 
-    size_t last = 0;
+    size_t last = 0, lastBody = 0;
     for (size_t i = 0; i < n; ++i)
-        if (std::max(std::fabs(r.left[i]), std::fabs(r.right[i])) >= peak * kTailRatio)
+    {
+        const double a = std::max(std::fabs(r.left[i]), std::fabs(r.right[i]));
+        if (a >= peak * kTailRatio)
             last = i;
+        if (a >= peak * kBodyRatio)
+            lastBody = i;
+    }
     f.lengthMs = static_cast<float>(1000.0 * static_cast<double>(last) / r.sampleRate);
+    f.bodyMs = static_cast<float>(1000.0 * static_cast<double>(lastBody) / r.sampleRate);
 
-    const size_t rmsCount = std::min(n, static_cast<size_t>(kRmsSeconds * r.sampleRate));
-    double sq = 0;
-    for (size_t i = 0; i < rmsCount; ++i)
-        sq += mono[i] * mono[i];
-    f.rmsDb = toDb(rmsCount > 0 ? std::sqrt(sq / static_cast<double>(rmsCount)) : 0.0);
+    const auto rms = [&](double from, double to) {
+        const size_t a = std::min(n, static_cast<size_t>(from * r.sampleRate));
+        const size_t b = std::min(n, static_cast<size_t>(to * r.sampleRate));
+        double sq = 0;
+        for (size_t i = a; i < b; ++i)
+            sq += mono[i] * mono[i];
+        return b > a ? std::sqrt(sq / static_cast<double>(b - a)) : 0.0;
+    };
+    const double head = rms(0.0, kRmsSeconds);
+    f.rmsDb = toDb(head);
+    f.tailDb = head > 0 ? toDb(rms(kTailStartSeconds, kTailEndSeconds) / head) : -200.0f;
 
     size_t size = 1;
     while (size < n)

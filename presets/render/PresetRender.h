@@ -19,9 +19,11 @@ struct KickFigures
 {
     float peakDb = -200;      // largest |sample| of either channel, dBFS
     float lengthMs = 0;       // from the hit to the last sample within 60 dB of the peak
+    float bodyMs = 0;         // from the hit to the last sample within 20 dB of the peak
     float centroidHz = 0;     // magnitude-weighted mean frequency of the mono sum, 20 Hz .. 20 kHz
     float lowShare = 0;       // share of the mono energy below 150 Hz
     float rmsDb = -200;       // RMS of the mono sum over the first 300 ms, dBFS
+    float tailDb = -200;      // RMS from 0.5 s to 2 s relative to the first 300 ms: reverb and echoes
     bool finite = true;       // no NaN or infinity anywhere
 };
 
