@@ -38,7 +38,10 @@ TEST(HostTiming, BlocksLargerThanPreparedWorkWithoutAllocatingExceptTheOneMonoGr
     EXPECT_EQ(s.counts.allocations, 0);
 
     const auto first = process(*p, mono, midi);
-    EXPECT_EQ(first.counts.allocations, 1) << "the mono scratch grows once";
+    if (Watch::counting())
+    {
+        EXPECT_EQ(first.counts.allocations, 1) << "the mono scratch grows once";
+    }
     const auto second = process(*p, mono, midi);
     EXPECT_EQ(second.counts.allocations, 0);
     EXPECT_GT(mono.getMagnitude(0, 0, kLarge), 0.0f);

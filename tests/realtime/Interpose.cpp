@@ -58,6 +58,11 @@ void* newAlignedOrThrow(size_t size, std::align_val_t align)
 
 namespace talmo::test
 {
+bool Watch::counting()
+{
+    return true;
+}
+
 Watch::Watch() : start { allocations, locks }
 {
     ++watching;

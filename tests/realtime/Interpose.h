@@ -16,6 +16,9 @@ struct RealTimeCounts
 class Watch
 {
 public:
+    /** False in sanitizer builds, which own malloc themselves: counts then stay 0. */
+    static bool counting();
+
     Watch();
     ~Watch();
     Watch(const Watch&) = delete;
