@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 namespace talmo
 {
 
@@ -11,12 +15,40 @@ namespace
 constexpr float kHeadroom = 0.7f;
 constexpr float kRetriggerFadeSeconds = 0.004f;
 constexpr float kPi = 3.14159265358979323846f;
+constexpr float kEqNotDesigned = 1e9f;
 
 int lengthAtLeast(double samples, int floorLength, int minimum)
 {
     const int n = static_cast<int>(samples);
     return n < minimum ? floorLength : n;
 }
+
+/** Flushes denormal results and inputs to zero while in scope, whatever the caller set. */
+class ScopedFlushDenormals
+{
+public:
+#if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
+    ScopedFlushDenormals() : saved(_mm_getcsr()) { _mm_setcsr(saved | kFlushToZero | kDenormalsAreZero); }
+    ~ScopedFlushDenormals() { _mm_setcsr(saved); }
+
+private:
+    static constexpr unsigned kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+    unsigned saved;
+#elif defined(__aarch64__)
+    ScopedFlushDenormals()
+    {
+        asm volatile("mrs %0, fpcr" : "=r"(saved));
+        asm volatile("msr fpcr, %0" : : "r"(saved | kFlushToZero));
+    }
+    ~ScopedFlushDenormals() { asm volatile("msr fpcr, %0" : : "r"(saved)); }
+
+private:
+    static constexpr unsigned long long kFlushToZero = 1ull << 24;
+    unsigned long long saved;
+#endif
+    ScopedFlushDenormals(const ScopedFlushDenormals&) = delete;
+    ScopedFlushDenormals& operator=(const ScopedFlushDenormals&) = delete;
+};
 } // namespace
 
 void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
@@ -62,7 +94,7 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
     limGain = 1.0f;
     masterGain = -1.0f;
     rmsSqL = rmsSqR = 0;
-    eqKey = 1e9f;
+    eqKey = kEqNotDesigned;
     compEnvDb = 0;
     for (size_t b = 0; b < 4; ++b)
     {
@@ -72,8 +104,26 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
     prepared = true;
 }
 
-void KickEngine::setupBlock(const Params& p)
+void KickEngine::updateEq(const Params& p)
 {
+    // Redesign when any gain differs from the last design (a weighted key of the gains is not unique and
+    // swallows small moves), and on the first block after construction or prepare.
+    const float* gains = &p.eqLow;
+    bool changed = eqKey == kEqNotDesigned;
+    for (size_t b = 0; b < 4; ++b)
+        changed = changed || !(gains[b] == eqGains[b]);
+    if (!changed)
+        return;
+    eqKey = ((p.eqLowMid * 31.0f + p.eqLow) + p.eqHighMid * 977.0f) + p.eqHigh * 30011.0f;
+    std::copy(gains, gains + 4, eqGains.begin());
+    designEq(eqL.data(), gains, sampleRate);
+    designEq(eqR.data(), gains, sampleRate);
+}
+
+void KickEngine::setupBlock(const Params& p, ChainState& chain)
+{
+    updateEq(p);
+
     const bool anySolo = p.layers[0].solo || p.layers[1].solo || p.layers[2].solo;
     for (size_t k = 0; k < 3; ++k)
     {
@@ -84,6 +134,25 @@ void KickEngine::setupBlock(const Params& p)
         block.panR[k] = std::sqrt(2.0f) * std::sin(theta);
         block.layerPeak[k] = 0;
     }
+
+    const float sr = sampleRate;
+    block.overdrive = stages::Overdrive::forBlock(p, sr);
+    block.dirt = stages::Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
+    block.rumble = stages::Rumble::forBlock(p, sr, chain.rumble);
+    block.widener = stages::Widener::forBlock(p, sr, chain.widener);
+    block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
+    block.compressor = stages::Compressor::forBlock(p, sr);
+    block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
+    block.compReductionDb = 0;
+    block.limiterReadings = {};
+}
+
+KickEngine::ChainState KickEngine::chainState()
+{
+    return { { combs, allpasses, rumbleSvf1, rumbleSvf2, rumbleHp, duckEnv },
+             { widenLineA, widenLineB, widenLowL, widenLowR, lfoPhase },
+             { delayLineA, delayLineB, delayHpA, delayHpB, delayLpA, delayLpB, delaySamples },
+             { limDelayL, limDelayR, gainRing, ringIndex, lookaheadSamples, limGain, masterGain, rmsSqL, rmsSqR } };
 }
 
 void KickEngine::trigger(int note)
@@ -155,8 +224,26 @@ void KickEngine::renderSample(const Params& p, float& l, float& r, float* tapSum
     }
 }
 
-void KickEngine::runChain(const Params& /*p*/, float& /*l*/, float& /*r*/)
+void KickEngine::runChain(ChainState& s, float& l, float& r)
 {
+    const Block& b = block;
+    if (b.overdrive.on)
+    {
+        l = b.overdrive.tick(l, odToneL, odDcL);
+        r = b.overdrive.tick(r, odToneR, odDcR);
+    }
+    b.dirt.tick(l, r, holdL, holdR, holdPhase, dirtSvfL, dirtSvfR);
+    b.rumble.tick(l, r, s.rumble);
+    if (b.widener.on)
+        b.widener.tick(l, r, s.widener);
+    if (b.delay.on)
+        b.delay.tick(l, r, s.delay);
+    else
+        stages::PingPongDelay::idle(s.delay);
+    l = stages::Equaliser::tick(l, eqL);
+    r = stages::Equaliser::tick(r, eqR);
+    block.compReductionDb = std::max(block.compReductionDb, b.compressor.tick(l, r, compEnvDb));
+    b.limiter.tick(l, r, s.limiter, block.limiterReadings);
 }
 
 void KickEngine::publishMeters()
@@ -166,6 +253,15 @@ void KickEngine::publishMeters()
     std::atomic<float>* peaks[3] = { &meters->layerPeak1, &meters->layerPeak2, &meters->layerPeak3 };
     for (size_t k = 0; k < 3; ++k)
         Meters::raise(*peaks[k], block.enabled[k] ? block.layerPeak[k] : 0.0f);
+
+    const auto& lim = block.limiterReadings;
+    Meters::raise(meters->compReductionDb, block.compReductionDb);
+    Meters::raise(meters->limiterLoad, lim.pre / std::max(block.limiter.ceiling, 1e-6f));
+    Meters::raise(meters->outPeakL, lim.peakL);
+    Meters::raise(meters->outPeakR, lim.peakR);
+    meters->outRmsL.store(std::sqrt(rmsSqL), std::memory_order_relaxed);
+    meters->outRmsR.store(std::sqrt(rmsSqR), std::memory_order_relaxed);
+    Meters::raise(meters->limiterReductionDb, lim.reductionDb);
 }
 
 void KickEngine::process(float* left, float* right, int numSamples, const Params& p, const MidiHit* hits,
@@ -179,7 +275,9 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
         return;
     }
 
-    setupBlock(p);
+    const ScopedFlushDenormals flush;
+    auto chain = chainState();
+    setupBlock(p, chain);
 
     int next = 0;
     for (int i = 0; i < numSamples; ++i)
@@ -203,7 +301,7 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
 
         l *= kHeadroom;
         r *= kHeadroom;
-        runChain(p, l, r);
+        runChain(chain, l, r);
         left[i] = l;
         right[i] = r;
     }
@@ -214,8 +312,9 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     publishMeters();
 }
 
-void KickEngine::designEq(dsp::Biquad* /*bands*/, const float* /*gainsDb*/, double /*sampleRate*/)
+void KickEngine::designEq(dsp::Biquad* bands, const float* gainsDb, double rate)
 {
+    stages::Equaliser::design(bands, gainsDb, rate);
 }
 
 } // namespace talmo

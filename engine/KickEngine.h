@@ -6,7 +6,16 @@
 #include "dsp/DelayLine.h"
 #include "dsp/OnePole.h"
 #include "dsp/Svf.h"
+#include "stages/Compressor.h"
+#include "stages/Dirt.h"
+#include "stages/Equaliser.h"
+#include "stages/Limiter.h"
+#include "stages/Overdrive.h"
+#include "stages/PingPongDelay.h"
+#include "stages/Rumble.h"
+#include "stages/Widener.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -39,11 +48,7 @@ public:
         uint32_t rng = 2654435769u;
     };
 
-    struct Comb
-    {
-        dsp::DelayLine line;
-        float damp = 0;
-    };
+    using Comb = stages::RumbleComb;
 
     KickEngine() = default;
 
@@ -62,8 +67,9 @@ public:
 
     bool isPrepared() const { return prepared; }
 
-    /** How many samples the output lags the input: what the host is told as latency. */
-    int latencySamples() const { return lookaheadSamples; }
+    /** How many samples the output lags the input: what the host is told as latency. The limiter reads its
+        delay line at distance lookaheadSamples after writing, which is lookaheadSamples - 1 samples back. */
+    int latencySamples() const { return std::max(lookaheadSamples - 1, 0); }
 
     // Engine state, in order.
     float sampleRate = 48000.0f;
@@ -101,15 +107,38 @@ private:
         std::array<bool, 3> enabled {};
         std::array<float, 3> panL {}, panR {};
         std::array<float, 3> layerPeak {};
+
+        stages::Overdrive overdrive;
+        stages::Dirt dirt;
+        stages::Rumble rumble;
+        stages::Widener widener;
+        stages::PingPongDelay delay;
+        stages::Compressor compressor;
+        stages::Limiter limiter;
+
+        float compReductionDb = 0;
+        stages::LimiterReadings limiterReadings;
     };
 
-    void setupBlock(const Params& params);
+    /** References to the stage states, gathered once per block. */
+    struct ChainState
+    {
+        stages::RumbleState rumble;
+        stages::WidenerState widener;
+        stages::PingPongState delay;
+        stages::LimiterState limiter;
+    };
+
+    ChainState chainState();
+    void setupBlock(const Params& params, ChainState& chain);
+    void updateEq(const Params& params);
     void trigger(int note);
     void renderSample(const Params& params, float& l, float& r, float* tapSums);
-    void runChain(const Params& params, float& l, float& r);
+    void runChain(ChainState& s, float& l, float& r);
     void publishMeters();
 
     Block block;
+    std::array<float, 4> eqGains {}; // the gains of the last EQ design
     bool prepared = false;
 };
 
