@@ -1,0 +1,174 @@
+// Engine benchmarks. Each reports the real-time factor as the counter "x_realtime": seconds of audio rendered
+// per second of CPU time.
+
+#include "KickEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+using talmo::KickEngine;
+using talmo::MidiHit;
+using talmo::Params;
+
+constexpr int kBlock = 512;
+
+/** Every stage of the chain switched off or neutral. */
+Params neutralChain()
+{
+    auto p = Params::defaults();
+    p.odMix = 0;
+    p.odClip = false;
+    p.bcRate = 48000;
+    p.bcCrush = 0;
+    p.bcCutoff = 20000;
+    p.bcReso = 0.1f;
+    p.bcSoftclip = false;
+    p.rbAmount = 0;
+    p.stWidth = 0;
+    p.stWet = 0;
+    p.eqLow = p.eqLowMid = p.eqHighMid = p.eqHigh = 0;
+    p.cpRatio = 1;
+    p.cpMakeup = 0;
+    p.lmDrive = 0;
+    p.lmSoftclip = false;
+    p.lmCeiling = 0;
+    p.master = 0;
+    return p;
+}
+
+enum Stage
+{
+    overdrive,
+    dirt,
+    rumble,
+    widener,
+    delay,
+    eq,
+    compressor,
+    limiter
+};
+
+void activate(Params& p, Stage s)
+{
+    switch (s)
+    {
+        case overdrive:
+            p.odMode = 0;
+            p.odDrive = 0.6f;
+            p.odMix = 0.6f;
+            p.odClip = true;
+            break;
+        case dirt:
+            p.bcRate = 22050;
+            p.bcCrush = 0.3f;
+            p.bcCutoff = 7000;
+            p.bcReso = 0.4f;
+            p.bcSoftclip = true;
+            break;
+        case rumble:
+            p.rbAmount = 0.4f;
+            p.rbDecay = 0.6f;
+            break;
+        case widener:
+            p.stWidth = 0.5f;
+            break;
+        case delay:
+            p.stWet = 0.25f;
+            p.stTime = 250;
+            p.stFeedback = 0.4f;
+            break;
+        case eq:
+            p.eqLow = 2;
+            p.eqLowMid = -2;
+            p.eqHighMid = 1.5f;
+            p.eqHigh = -1;
+            break;
+        case compressor:
+            p.cpThresh = -14;
+            p.cpRatio = 4;
+            p.cpMakeup = 3;
+            break;
+        case limiter:
+            p.lmDrive = 3;
+            p.lmSoftclip = true;
+            p.lmCeiling = -0.3f;
+            p.master = -1;
+            break;
+    }
+}
+
+Params fullChain()
+{
+    auto p = neutralChain();
+    for (Stage s : { overdrive, dirt, rumble, widener, delay, eq, compressor, limiter })
+        activate(p, s);
+    return p;
+}
+
+/** Renders blocks of 512 at a rate; hits every `hitEvery` blocks (0: never) at the given offsets. */
+void run(benchmark::State& state, const Params& p, double rate, int hitEvery, std::vector<MidiHit> hits)
+{
+    KickEngine engine;
+    talmo::Meters meters;
+    engine.meters = &meters;
+    engine.prepare(rate, kBlock);
+    std::vector<float> l(kBlock), r(kBlock);
+    long blocks = 0;
+    for (auto _ : state)
+    {
+        const bool hit = hitEvery > 0 && blocks % hitEvery == 0;
+        engine.process(l.data(), r.data(), kBlock, p, hits.data(), hit ? static_cast<int>(hits.size()) : 0,
+                       nullptr);
+        benchmark::DoNotOptimize(l.data());
+        benchmark::DoNotOptimize(r.data());
+        ++blocks;
+    }
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(blocks) * kBlock / rate, benchmark::Counter::kIsRate);
+}
+
+/** Blocks between hits so that a new kick starts every 0.4 s: with the default 0.55 s body one always sounds. */
+int kickEvery(double rate) { return static_cast<int>(0.4 * rate / kBlock); }
+
+void BM_FullChainKick(benchmark::State& state, double rate)
+{
+    run(state, fullChain(), rate, kickEvery(rate), { { 0, 36 } });
+}
+
+void BM_ThreeVoicesDelayRumble(benchmark::State& state)
+{
+    auto p = neutralChain();
+    activate(p, delay);
+    activate(p, rumble);
+    // Three hits per block, closer than the 4 ms retrigger fade: three voices sound all the time.
+    run(state, p, 48000, 1, { { 0, 36 }, { 170, 38 }, { 340, 41 } });
+}
+
+void BM_Idle(benchmark::State& state) { run(state, neutralChain(), 48000, 0, {}); }
+
+void BM_StageAlone(benchmark::State& state, Stage s)
+{
+    auto p = neutralChain();
+    activate(p, s);
+    run(state, p, 48000, kickEvery(48000), { { 0, 36 } });
+}
+
+void BM_VoiceOnly(benchmark::State& state) { run(state, neutralChain(), 48000, kickEvery(48000), { { 0, 36 } }); }
+} // namespace
+
+BENCHMARK_CAPTURE(BM_FullChainKick, 48k, 48000.0);
+BENCHMARK_CAPTURE(BM_FullChainKick, 192k, 192000.0);
+BENCHMARK(BM_ThreeVoicesDelayRumble);
+BENCHMARK(BM_Idle);
+BENCHMARK(BM_VoiceOnly);
+BENCHMARK_CAPTURE(BM_StageAlone, overdrive, overdrive);
+BENCHMARK_CAPTURE(BM_StageAlone, dirt, dirt);
+BENCHMARK_CAPTURE(BM_StageAlone, rumble, rumble);
+BENCHMARK_CAPTURE(BM_StageAlone, widener, widener);
+BENCHMARK_CAPTURE(BM_StageAlone, delay, delay);
+BENCHMARK_CAPTURE(BM_StageAlone, eq, eq);
+BENCHMARK_CAPTURE(BM_StageAlone, compressor, compressor);
+BENCHMARK_CAPTURE(BM_StageAlone, limiter, limiter);
