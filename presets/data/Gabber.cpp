@@ -21,7 +21,7 @@ void addGabber(std::vector<PresetData>& list)
         .s("od_mode", 3).s("od_drive", 0.85).s("od_tone", 0.6).s("od_mix", 0.9)
         .s("rb_amount", 0.2).s("rb_decay", 0.6).s("rb_lowpass", 250).s("rb_duck", 0.8));
     add(list, c, "INDUSTRIAL HARDCORE", gabber()
-        .s("bc_crush", 0.35).s("bc_rate", 16000).s("bc_cutoff", 7000).s("bc_reso", 0.4));
+        .s("bc_crush", 0.7).s("bc_rate", 12000).s("bc_cutoff", 8000).s("bc_reso", 0.4));
 }
 // clang-format on
 
