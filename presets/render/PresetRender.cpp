@@ -131,17 +131,17 @@ KickFigures measure(const KickRender& r)
     size_t size = 1;
     while (size < n)
         size <<= 1;
-    std::vector<std::complex<double>> spec(size);
+    std::vector<std::complex<double>> bins(size);
     for (size_t i = 0; i < n; ++i)
-        spec[i] = mono[i];
-    fft(spec);
+        bins[i] = mono[i];
+    fft(bins);
 
     double magSum = 0, weighted = 0, energy = 0, low = 0;
     const double binHz = r.sampleRate / static_cast<double>(size);
     for (size_t k = 1; k < size / 2; ++k)
     {
         const double hz = static_cast<double>(k) * binHz;
-        const double mag = std::abs(spec[k]);
+        const double mag = std::abs(bins[k]);
         energy += mag * mag;
         if (hz < kLowSplitHz)
             low += mag * mag;
