@@ -2,6 +2,7 @@
 
 #include "ParamTable.h"
 #include "PluginEditor.h"
+#include "state/HostState.h"
 
 #include <algorithm>
 #include <array>
@@ -45,11 +46,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout TalmoAudioProcessor::createP
 
 TalmoAudioProcessor::TalmoAudioProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts(*this, nullptr, "PARAMETERS", createParameterLayout())
+      apvts(*this, nullptr, "PARAMETERS", createParameterLayout()),
+      presetManager(apvts, PresetManager::presetFolder())
 {
     engine.meters = &meters;
     for (const auto& row : talmo::allParams())
         rawParams.push_back(apvts.getRawParameterValue(row.id));
+
+    presetManager.selectProgram(0); // a new instance sounds like, and reports, factory program 0
 }
 
 void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
@@ -120,19 +124,22 @@ juce::AudioProcessorEditor* TalmoAudioProcessor::createEditor()
     return new TalmoAudioProcessorEditor(*this);
 }
 
+const juce::String TalmoAudioProcessor::getProgramName(int index)
+{
+    return juce::String::fromUTF8(presetManager.program(index).displayName().c_str());
+}
+
 void TalmoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    auto state = apvts.copyState();
-    if (auto xml = state.createXml())
-        copyXmlToBinary(*xml, destData);
+    talmo::hoststate::write(apvts, presetManager.currentIndex, destData);
 }
 
 void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts.state.getType().toString()))
-        return;
-    apvts.replaceState(juce::ValueTree::fromXml(*xml));
+    // The selected program is not applied again: the parameter values come from the state alone.
+    int index = 0;
+    if (talmo::hoststate::read(apvts, data, sizeInBytes, PresetManager::kNumPrograms - 1, index))
+        presetManager.currentIndex = index;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

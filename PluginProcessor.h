@@ -3,6 +3,7 @@
 #include "KickEngine.h"
 #include "Meters.h"
 #include "Params.h"
+#include "state/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,16 +38,18 @@ public:
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 2.5; }
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
+    /** 0-99 the factory presets, 100-199 the user slots. */
+    int getNumPrograms() override { return PresetManager::kNumPrograms; }
+    int getCurrentProgram() override { return presetManager.currentIndex; }
+    void setCurrentProgram(int index) override { presetManager.selectProgram(index); }
+    const juce::String getProgramName(int index) override;
     void changeProgramName(int, const juce::String&) override {}
 
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     juce::AudioProcessorValueTreeState apvts;
+    PresetManager presetManager;
     talmo::Meters meters;
     std::atomic<bool> triggerRequested { false };
     talmo::KickEngine engine;

@@ -1,0 +1,46 @@
+#include "BankFile.h"
+
+#include "XmlFiles.h"
+
+namespace talmo
+{
+
+BankFile::BankFile(juce::File presetFolder)
+    : folder(std::move(presetFolder)), bankFile(folder.getChildFile(kFileName))
+{
+}
+
+std::unique_ptr<juce::XmlElement> BankFile::read()
+{
+    if (!bankFile.existsAsFile())
+        return nullptr;
+    auto root = loadXmlFile(bankFile);
+    if (root != nullptr && root->getTagName().equalsIgnoreCase(kRootTag))
+        return root;
+    keepBeforeWrite = true;
+    return nullptr;
+}
+
+juce::File BankFile::nextKeptCopy() const
+{
+    const auto stem = bankFile.getFileNameWithoutExtension() + " unreadable";
+    const auto extension = bankFile.getFileExtension();
+    auto candidate = folder.getChildFile(stem + extension);
+    for (int n = 2; candidate.exists(); ++n)
+        candidate = folder.getChildFile(stem + " " + juce::String(n) + extension);
+    return candidate;
+}
+
+bool BankFile::write(const juce::XmlElement& bank)
+{
+    folder.createDirectory();
+    if (keepBeforeWrite)
+    {
+        if (bankFile.existsAsFile() && !bankFile.moveFileTo(nextKeptCopy()))
+            return false;
+        keepBeforeWrite = false;
+    }
+    return writeXmlFile(bank, bankFile);
+}
+
+} // namespace talmo

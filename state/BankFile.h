@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace talmo
+{
+
+/** The user bank file "user_presets.xml" in a preset folder. It is read once and afterwards only written
+    whole. A file that exists but cannot be read as a bank is moved aside, to a name that is not yet taken,
+    before the first write, so the write never destroys something the user made. */
+class BankFile
+{
+public:
+    static constexpr const char* kFileName = "user_presets.xml";
+    static constexpr const char* kRootTag = "TalmoUserBank";
+
+    explicit BankFile(juce::File folder);
+
+    const juce::File& file() const { return bankFile; }
+
+    /** The bank root when the file exists, is a file and parses to a root tagged kRootTag (any letter case);
+        otherwise null, and an existing unreadable file is marked to be kept. */
+    std::unique_ptr<juce::XmlElement> read();
+
+    /** Moves a file marked by read() aside (once), then writes the document over the bank file. Creates the
+        folder when missing. False when nothing was written; a file that could not be moved aside is then
+        left in place. */
+    bool write(const juce::XmlElement& bank);
+
+    /** Where an unreadable file is kept: beside it, "user_presets unreadable.xml", or with " 2", " 3" ... before
+        the extension when that is taken. */
+    juce::File nextKeptCopy() const;
+
+private:
+    juce::File folder;
+    juce::File bankFile;
+    bool keepBeforeWrite = false;
+};
+
+} // namespace talmo

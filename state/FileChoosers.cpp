@@ -1,0 +1,63 @@
+#include "FileChoosers.h"
+
+namespace talmo::fileactions
+{
+
+namespace
+{
+constexpr int kOpenFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting;
+
+const juce::String presetPattern = juce::String("*") + kPresetExtension;
+const juce::String bankPattern = juce::String("*") + kBankExtension;
+} // namespace
+
+std::optional<ChooserSpec> chooserFor(int command, const PresetManager& presets, const juce::File& folder)
+{
+    switch (command)
+    {
+        case importPresetCommand:
+            return ChooserSpec { "Import TALMO preset", folder, presetPattern, kOpenFlags };
+        case exportPresetCommand:
+            return ChooserSpec { "Export TALMO preset", suggestedPresetFile(presets, folder), presetPattern,
+                                 kSaveFlags };
+        case importBankCommand:
+            return ChooserSpec { "Import TALMO user bank", folder, bankPattern, kOpenFlags };
+        case exportBankCommand:
+            return ChooserSpec { "Export TALMO user bank",
+                                 folder.getChildFile(juce::String("TALMO user bank") + kBankExtension), bankPattern,
+                                 kSaveFlags };
+        default:
+            return std::nullopt;
+    }
+}
+
+void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce::FileChooser>& holder,
+                       std::function<void()> onChanged)
+{
+    auto folder = presets.folder();
+    folder.createDirectory();
+    const auto spec = chooserFor(command, presets, folder);
+    if (!spec)
+        return;
+
+    holder = std::make_unique<juce::FileChooser>(spec->title, spec->start, spec->pattern);
+    holder->launchAsync(spec->flags, [&presets, command, onChanged](const juce::FileChooser& chooser) {
+        const auto file = chooser.getResult();
+        const auto sink = warningBox();
+        bool changed = false;
+        switch (command)
+        {
+            case importPresetCommand: changed = importPreset(presets, file, sink); break;
+            case importBankCommand: changed = importBank(presets, file, sink); break;
+            case exportPresetCommand: exportPreset(presets, file, sink); break;
+            case exportBankCommand: exportBank(presets, file, sink); break;
+            default: break;
+        }
+        if (changed && onChanged)
+            onChanged();
+    });
+}
+
+} // namespace talmo::fileactions

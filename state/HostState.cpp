@@ -1,0 +1,73 @@
+#include "HostState.h"
+
+#include "AttributeNumbers.h"
+#include "XmlFiles.h"
+
+namespace talmo::hoststate
+{
+
+namespace
+{
+constexpr juce::uint32 kMagic = 0x21324356; // the framework's XML-in-binary marker
+constexpr int kHeaderBytes = 8;
+const juce::Identifier presetIndexId { "presetIndex" };
+const juce::Identifier stateVersionId { "stateVersion" };
+} // namespace
+
+void write(juce::AudioProcessorValueTreeState& apvts, int presetIndex, juce::MemoryBlock& dest)
+{
+    auto state = apvts.copyState();
+    state.setProperty(presetIndexId, presetIndex, nullptr);
+    state.setProperty(stateVersionId, kStateVersion, nullptr);
+    if (const auto xml = state.createXml())
+        juce::AudioProcessor::copyXmlToBinary(*xml, dest);
+}
+
+std::unique_ptr<juce::XmlElement> readXml(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= kHeaderBytes || juce::ByteOrder::littleEndianInt(data) != kMagic)
+        return nullptr;
+    const auto* bytes = static_cast<const char*>(data);
+    const auto length = juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (length == 0 || length > static_cast<juce::uint32>(sizeInBytes - kHeaderBytes))
+        return nullptr;
+    // Invalid UTF-8 is read as Windows-1252 rather than decoded past the end of the text.
+    return parseXmlText(juce::String::createStringFromData(bytes + kHeaderBytes, static_cast<int>(length)));
+}
+
+void dropNonFiniteValues(juce::XmlElement& root)
+{
+    for (auto* child : root.getChildWithTagNameIterator("PARAM"))
+        if (child->hasAttribute("value") && !readFiniteFloat(child->getStringAttribute("value")))
+            child->removeAttribute("value");
+}
+
+void keepParametersWithoutChild(juce::AudioProcessorValueTreeState& apvts, juce::XmlElement& root)
+{
+    for (auto* p : apvts.processor.getParameters())
+    {
+        const auto* param = dynamic_cast<const juce::RangedAudioParameter*>(p);
+        if (param == nullptr || root.getChildByAttribute("id", param->paramID) != nullptr)
+            continue;
+        auto* child = root.createNewChildElement("PARAM");
+        child->setAttribute("id", param->paramID);
+        child->setAttribute("value", static_cast<double>(param->convertFrom0to1(param->getValue())));
+    }
+}
+
+bool read(juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes, int maxIndex,
+          int& presetIndex)
+{
+    const auto xml = readXml(data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts.state.getType().toString()))
+        return false;
+
+    dropNonFiniteValues(*xml);
+    keepParametersWithoutChild(apvts, *xml);
+    const auto tree = juce::ValueTree::fromXml(*xml);
+    apvts.replaceState(tree);
+    presetIndex = juce::jlimit(0, maxIndex, readLeadingInt(tree.getProperty(presetIndexId).toString()));
+    return true;
+}
+
+} // namespace talmo::hoststate

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "BankFile.h"
+#include "PresetData.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+/** Owner of the factory presets, the 100 user slots and the selected program, and the only bridge between
+    preset values and the live parameters. Program index: 0-99 factory presets, 100-199 user slots 0-99.
+    Every change of a slot rewrites the bank file at once. Message thread only. */
+class PresetManager
+{
+public:
+    using Values = std::map<std::string, float>;
+
+    static constexpr int kNumFactory = 100;
+    static constexpr int kNumUserSlots = 100;
+    static constexpr int kNumPrograms = kNumFactory + kNumUserSlots;
+
+    /** Builds the factory list and 100 empty slots, then reads the bank file of the given preset folder. */
+    PresetManager(juce::AudioProcessorValueTreeState& apvts, juce::File presetFolder);
+
+    /** The user's application-data folder / "QuenvoAudio" / "TALMO"; created when missing (failure ignored). */
+    static juce::File presetFolder();
+
+    /** Sets every parameter, with host notification: from the map, else its table default. Entries that name no
+        parameter are ignored; values are limited to the ranges; a value that is not finite counts as absent. */
+    void apply(const Values& values);
+
+    /** Every parameter's current plain value, keyed by ID. */
+    Values snapshot() const;
+
+    static talmo::PresetData emptyUser(int slot);
+
+    /** Trimmed, upper case, only A-Z 0-9 space - _ . # +, at most 24 characters; "MY KICK nnn" when empty. */
+    static juce::String cleanName(const juce::String& text, int slot);
+
+    /** Stores the current sound in a slot (limited to 0..99), selects it and rewrites the bank file. */
+    void storeUser(int slot, const juce::String& text);
+
+    /** Empties a slot (limited to 0..99); the current program falls back to 0 if it was that slot, without
+        touching the sound. Rewrites the bank file. */
+    void deleteUser(int slot);
+
+    /** The lowest empty slot, or 99 when every slot is filled. */
+    int firstEmptySlot() const;
+
+    /** The program at an index limited to 0..199. */
+    const talmo::PresetData& program(int index) const;
+
+    /** Selects and applies a program (index limited to 0..199); an empty user slot is refused. */
+    void selectProgram(int index);
+
+    /** Writes the bank to the bank file; failure is not reported and the next change writes again. */
+    void saveUserBank() const;
+
+    // The bank and value XML of the preset and bank files.
+    static void writeValues(juce::XmlElement& element, const Values& values);
+    static Values readValues(const juce::XmlElement& element);
+    std::unique_ptr<juce::XmlElement> bankXml() const;
+    void readBank(const juce::XmlElement* firstChild);
+
+    const juce::File& folder() const { return presetFolderPath; }
+
+    juce::AudioProcessorValueTreeState& apvts;
+    std::vector<talmo::PresetData> factoryPresets;
+    std::vector<talmo::PresetData> userSlots;
+    int currentIndex = 0;
+
+private:
+    juce::File presetFolderPath;
+    mutable talmo::BankFile bankFile;
+    std::vector<juce::RangedAudioParameter*> params; // by table row; null where the tree lacks the ID
+};

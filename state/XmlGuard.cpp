@@ -1,0 +1,78 @@
+#include "XmlGuard.h"
+
+#include <cstring>
+
+namespace talmo
+{
+
+namespace
+{
+/** Position just past the first occurrence of a marker at or after from, or null. */
+const char* skipPast(const char* from, const char* marker)
+{
+    const char* found = std::strstr(from, marker);
+    return found == nullptr ? nullptr : found + std::strlen(marker);
+}
+
+bool startsWith(const char* p, const char* prefix)
+{
+    return std::strncmp(p, prefix, std::strlen(prefix)) == 0;
+}
+
+/** End of a start tag beginning at p ('<'): its closing '>' outside quotes, or null when there is none. */
+const char* endOfStartTag(const char* p)
+{
+    char quote = 0;
+    for (++p; *p != 0; ++p)
+    {
+        if (quote != 0)
+        {
+            if (*p == quote)
+                quote = 0;
+        }
+        else if (*p == '"' || *p == '\'')
+            quote = *p;
+        else if (*p == '>')
+            return p;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool isSafeToParse(const juce::String& text)
+{
+    int depth = 0;
+    for (const char* p = text.toRawUTF8(); p != nullptr && *p != 0;)
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+        if (startsWith(p, "<!--"))
+            p = skipPast(p + 4, "-->");
+        else if (startsWith(p, "<![CDATA["))
+            p = skipPast(p + 9, "]]>");
+        else if (p[1] == '!')
+            return false; // document type or entity declaration
+        else if (p[1] == '?')
+            p = skipPast(p + 2, "?>");
+        else if (p[1] == '/')
+        {
+            --depth;
+            p += 2;
+        }
+        else
+        {
+            const char* end = endOfStartTag(p);
+            if (end == nullptr)
+                break; // unterminated: the parser reports it
+            if (end[-1] != '/' && ++depth > kMaxXmlDepth)
+                return false;
+            p = end + 1;
+        }
+    }
+    return true;
+}
+
+} // namespace talmo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace talmo
+{
+
+/** Deepest element nesting that the readers accept; the preset, bank and state documents use two levels. */
+inline constexpr int kMaxXmlDepth = 64;
+
+/** Whether a text may be handed to the framework's XML parser. That parser recurses once per nesting level
+    and once per entity expansion, so deep nesting or a document type declaration can exhaust the stack.
+    Refuses texts whose element nesting exceeds kMaxXmlDepth and texts with any <!...> declaration other than
+    comments and CDATA sections. Says nothing about well-formedness: the parser still decides that. */
+bool isSafeToParse(const juce::String& text);
+
+} // namespace talmo
