@@ -1,0 +1,40 @@
+#pragma once
+
+#include "RenderCommand.h"
+
+#include <juce_core/juce_core.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace talmo::cli::test
+{
+
+/** A fresh folder under the system's temporary folder, created once per test run. */
+std::string scratchHome();
+
+/** A new empty folder for one test, removed with the object. */
+struct ScratchFolder
+{
+    ScratchFolder();
+    ~ScratchFolder();
+    juce::File file(const std::string& name) const { return folder.getChildFile(juce::String(name)); }
+    std::string path(const std::string& name) const { return file(name).getFullPathName().toStdString(); }
+    juce::File folder;
+};
+
+/** One in-process run of the command. */
+struct Run
+{
+    int code = -1;
+    std::string out, err;
+    std::string stdoutBytes;
+};
+
+Run runTool(const std::vector<std::string>& args, int threads = 0);
+
+/** The float channels of a WAV file read back with JUCE's reader (empty when it cannot be read). */
+std::vector<std::vector<float>> readWav(const juce::File& file, double* rate = nullptr, int* bits = nullptr);
+
+} // namespace talmo::cli::test

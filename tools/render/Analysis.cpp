@@ -1,0 +1,109 @@
+#include "Analysis.h"
+
+#include "PitchEstimator.h"
+
+#include <ebur128.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace talmo::cli
+{
+
+namespace
+{
+constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+constexpr size_t kChunkFrames = 4096;
+
+double toDb(double gain)
+{
+    return gain > 0.0 ? 20.0 * std::log10(gain) : kMinusInfinity;
+}
+
+/** HUGE_VAL from libebur128 for a signal below the gate is minus infinity. */
+double loudnessOrSilent(double value)
+{
+    return std::isfinite(value) ? value : kMinusInfinity;
+}
+
+struct EburDeleter
+{
+    void operator()(ebur128_state* s) const { ebur128_destroy(&s); }
+};
+} // namespace
+
+std::vector<float> monoOf(const std::vector<std::vector<float>>& channels)
+{
+    if (channels.size() == 1)
+        return channels.front();
+    std::vector<float> mono(channels.front().size());
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = (channels[0][i] + channels[1][i]) * 0.5f;
+    return mono;
+}
+
+Analysis analyse(const std::vector<std::vector<float>>& channels, int sampleRate)
+{
+    Analysis a;
+    const size_t numChannels = channels.size();
+    const size_t frames = channels.front().size();
+
+    std::unique_ptr<ebur128_state, EburDeleter> meter(
+        ebur128_init(static_cast<unsigned>(numChannels), static_cast<unsigned long>(sampleRate),
+                     EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK));
+    std::vector<float> interleaved(kChunkFrames * numChannels);
+    for (size_t at = 0; at < frames; at += kChunkFrames)
+    {
+        const size_t n = std::min(kChunkFrames, frames - at);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t c = 0; c < numChannels; ++c)
+                interleaved[i * numChannels + c] = channels[c][at + i];
+        ebur128_add_frames_float(meter.get(), interleaved.data(), n);
+    }
+
+    double loudness = 0, range = 0;
+    ebur128_loudness_global(meter.get(), &loudness);
+    ebur128_loudness_range(meter.get(), &range);
+    a.loudnessLufs = loudnessOrSilent(loudness);
+    a.loudnessRangeLu = std::isfinite(range) ? range : 0.0;
+
+    double truePeak = 0, peak = 0;
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        double tp = 0;
+        ebur128_true_peak(meter.get(), static_cast<unsigned>(c), &tp);
+        truePeak = std::max(truePeak, tp);
+        for (const float x : channels[c])
+            peak = std::max(peak, static_cast<double>(std::fabs(x)));
+    }
+    a.peakDbfs = toDb(peak);
+    a.truePeakDbtp = toDb(truePeak);
+
+    const double floor = peak * std::pow(10.0, kLengthDropDb / 20.0);
+    size_t last = 0;
+    for (size_t c = 0; c < numChannels; ++c)
+        for (size_t i = frames; i > last; --i)
+            if (std::fabs(channels[c][i - 1]) > floor)
+            {
+                last = i;
+                break;
+            }
+    a.lengthMs = peak > 0.0 ? 1000.0 * static_cast<double>(last) / sampleRate : 0.0;
+
+    const PitchEstimator pitch(monoOf(channels), sampleRate);
+    for (const double ms : kPitchTimesMs)
+    {
+        if (ms / 1000.0 * sampleRate >= static_cast<double>(frames))
+        {
+            a.pitch.push_back({ ms, std::nullopt });
+            continue;
+        }
+        const double start = (ms - 0.5 * kPitchWindowMs) / 1000.0;
+        a.pitch.push_back({ ms, pitch.fundamental(start, kPitchWindowMs / 1000.0) });
+    }
+    return a;
+}
+
+} // namespace talmo::cli

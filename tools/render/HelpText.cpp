@@ -1,0 +1,72 @@
+#include "HelpText.h"
+
+#ifndef TALMO_RENDER_VERSION
+#define TALMO_RENDER_VERSION "0.0.0"
+#endif
+
+namespace talmo::cli
+{
+
+std::string versionText()
+{
+    return "talmo-render " TALMO_RENDER_VERSION "\n";
+}
+
+std::string helpText()
+{
+    return R"(Usage: talmo-render [OPTION]...
+Render TALMO kicks to WAV files exactly as the plug-in plays them, and measure them.
+
+Sound
+  --preset N|NAME        program 0-199 (0-99 factory, 100-199 user slots from the user bank),
+                         or a name, any letter case, with or without "CATEGORY / "; default 0
+  --preset-file FILE     a .talmopreset file instead of a program
+  --set ID=VALUE         set a parameter in plain units (l1_tune=45, od_mode=FUZZ, l1_mute=1;
+                         the _vol gains are linear 0-1.25); repeatable, applied last
+
+Playing
+  --note N               MIDI note of every hit, 0-127; default 36
+  --hits T1,T2,...       hit times in seconds (0-60); default one hit at 0. The file starts at
+                         the first hit: the processor's latency is cut from the front
+  --rate HZ              sample rate, 8000-192000; default 48000
+  --seconds S            file length (up to 60); default: until the output has stayed below
+                         -90 dBFS for 50 ms after the last hit, at most 10 s after it
+
+Output
+  -o, --output FILE      write a WAV file (through a temporary file, never a partial one);
+                         - writes it to standard output, and reports then go to standard error
+  --bits 16|24|32f       16-bit with TPDF dither, 24-bit, or 32-bit float; default 24
+  --mono                 one channel, the average of left and right
+
+Kits
+  --export-factory DIR   render the 100 factory presets into DIR as "NNN CATEGORY - NAME.wav"
+                         (in parallel, identical to one at a time) with "TALMO Factory.sfz",
+                         which maps them to keys from C1; takes --note, --hits, --rate,
+                         --seconds, --bits, --mono and --set
+  --user                 with --export-factory: also every filled user slot, with "TALMO User.sfz"
+  --list                 the 200 programs, index and name
+
+Measuring
+  --tune-to NOTE         set l1_tune so that the settled body fundamental, measured from the
+                         render, lands on NOTE (F1, A#0, Bb1 or a MIDI number) within 3 cents
+  --analyze              peak dBFS, true peak, integrated loudness (EBU R 128 / ITU-R BS.1770)
+                         and loudness range of the file's channels, length until it stays 60 dB
+                         below its peak, and the fundamental with its nearest note at 50, 100
+                         and 200 ms after the hit
+  --json                 print the reports of --analyze, --tune-to and --list as JSON
+                         (implies --analyze for a render)
+
+  -h, --help             this text
+  --version              the program's version
+
+Exit status: 0 done, 1 a file could not be read or written (or the tuning could not be
+reached), 2 wrong command line, 130 interrupted.
+
+Examples
+  talmo-render --preset "WAREHOUSE HAMMER" -o hammer.wav
+  talmo-render --preset 26 --tune-to F1 --analyze -o deep-f1.wav
+  talmo-render --export-factory kit --bits 24
+)";
+}
+
+} // namespace talmo::cli
