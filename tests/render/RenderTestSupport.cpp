@@ -1,5 +1,7 @@
 #include "RenderTestSupport.h"
 
+#include "state/PresetManager.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
@@ -27,6 +29,25 @@ ScratchFolder::ScratchFolder()
 ScratchFolder::~ScratchFolder()
 {
     folder.deleteRecursively();
+}
+
+UserBank::UserBank(const std::vector<Slot>& slots)
+    : file(PresetManager::presetFolder().getChildFile("user_presets.xml"))
+{
+    juce::XmlElement root("TalmoUserBank");
+    for (const auto& s : slots)
+    {
+        auto* child = root.createNewChildElement("Preset");
+        child->setAttribute("slot", s.slot);
+        child->setAttribute("name", juce::String(s.name));
+        PresetManager::writeValues(*child, s.values);
+    }
+    root.writeTo(file);
+}
+
+UserBank::~UserBank()
+{
+    file.deleteFile();
 }
 
 Run runTool(const std::vector<std::string>& args, int threads)

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,21 @@ struct ScratchFolder
     juce::File file(const std::string& name) const { return folder.getChildFile(juce::String(name)); }
     std::string path(const std::string& name) const { return file(name).getFullPathName().toStdString(); }
     juce::File folder;
+};
+
+/** Writes a user bank file into the scratch home for the life of the object; the slots are
+    slot number, name and values. */
+struct UserBank
+{
+    struct Slot
+    {
+        int slot;
+        std::string name;
+        std::map<std::string, float> values;
+    };
+    explicit UserBank(const std::vector<Slot>& slots);
+    ~UserBank();
+    juce::File file;
 };
 
 /** One in-process run of the command. */
