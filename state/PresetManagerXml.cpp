@@ -3,32 +3,74 @@
 
 #include "AttributeNumbers.h"
 #include "ParamTable.h"
+#include "XmlNumber.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace
 {
 const juce::String kValuePrefix = "p_";
+
+/** The value attribute name of every parameter, in the byte order of the IDs (the order of a value map). */
+const std::vector<std::pair<std::string, juce::Identifier>>& valueNames()
+{
+    static const auto names = [] {
+        std::vector<std::pair<std::string, juce::Identifier>> list;
+        for (const auto& row : talmo::allParams())
+            list.emplace_back(row.id, kValuePrefix + row.id);
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return list;
+    }();
+    return names;
 }
+/** Every parameter ID, for exact, case-sensitive lookup. */
+const std::unordered_set<std::string_view>& parameterIds()
+{
+    static const auto ids = [] {
+        std::unordered_set<std::string_view> set;
+        for (const auto& row : talmo::allParams())
+            set.insert(row.id);
+        return set;
+    }();
+    return ids;
+}
+} // namespace
 
 void PresetManager::writeValues(juce::XmlElement& element, const Values& values)
 {
-    // setAttribute(double) prints with the framework's XML number format: 48000.0, 0.550000011920929
+    // Both lists are in ID byte order, so one pass pairs each entry with its cached attribute name.
+    const auto& names = valueNames();
+    auto name = names.begin();
     for (const auto& [id, value] : values)
-        element.setAttribute(kValuePrefix + juce::String::fromUTF8(id.c_str()), static_cast<double>(value));
+    {
+        while (name != names.end() && name->first < id)
+            ++name;
+        const auto text = talmo::xmlNumber(static_cast<double>(value)); // 48000.0, 0.550000011920929
+        if (name != names.end() && name->first == id)
+            element.setAttribute(name->second, text);
+        else
+            element.setAttribute(kValuePrefix + juce::String::fromUTF8(id.c_str()), text);
+    }
 }
 
 PresetManager::Values PresetManager::readValues(const juce::XmlElement& element)
 {
+    const auto& ids = parameterIds();
     Values values;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
+    const int count = element.getNumAttributes();
+    for (int i = 0; i < count; ++i)
     {
         const auto& name = element.getAttributeName(i);
         if (!name.startsWith(kValuePrefix))
             continue;
-        const auto* row = talmo::findParam(name.toRawUTF8() + kValuePrefix.length());
-        if (row == nullptr)
+        const auto id = ids.find(std::string_view(name.toRawUTF8() + kValuePrefix.length()));
+        if (id == ids.end())
             continue;
         if (const auto value = talmo::readFiniteFloat(element.getAttributeValue(i)))
-            values[row->id] = *value; // a non-finite number counts as absent
+            values[std::string(*id)] = *value; // a non-finite number counts as absent
     }
     return values;
 }

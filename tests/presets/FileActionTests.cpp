@@ -125,6 +125,7 @@ TEST_F(FileActions, BankImportReadsOverSlotsKeepingTheCurrentProgram)
                                                        + "<TALMOUSERBANK>"
                                                          "<Preset slot=\"6\" name=\"replaced\" p_master=\"-2\"/>"
                                                          "<Preset slot=\"9\" name=\"added\" p_master=\"-3\"/>"
+                                                         "<Preset slot=\"4\" name=\"wipe\" p_none=\"1\"/>"
                                                          "</TALMOUSERBANK>");
     ASSERT_TRUE(importBank(m, file, messages.sink()));
     EXPECT_TRUE(messages.texts.empty());
