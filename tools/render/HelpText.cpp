@@ -47,12 +47,14 @@ Kits
   --list                 the 200 programs, index and name
 
 Measuring
-  --tune-to NOTE         set l1_tune so that the settled body fundamental, measured from the
-                         render, lands on NOTE (F1, A#0, Bb1 or a MIDI number) within 3 cents
+  --tune-to NOTE         set l1_tune so that the settled body fundamental lands on NOTE (F1,
+                         A#0, Bb1 or a MIDI number) within 3 cents, measured from renders of the
+                         body through the chain (the other layers, rumble, widener and delay
+                         off, as their echoes of the pitch sweep would blur it); reports the value
   --analyze              peak dBFS, true peak, integrated loudness (EBU R 128 / ITU-R BS.1770)
-                         and loudness range of the file's channels, length until it stays 60 dB
-                         below its peak, and the fundamental with its nearest note at 50, 100
-                         and 200 ms after the hit
+                         and loudness range of the rendered channels (before quantisation),
+                         length until they stay 60 dB below their peak, and the fundamental
+                         with its nearest note at 50, 100 and 200 ms after the hit
   --json                 print the reports of --analyze, --tune-to and --list as JSON
                          (implies --analyze for a render)
 
