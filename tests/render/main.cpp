@@ -1,6 +1,7 @@
 #include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
@@ -15,5 +16,7 @@ int main(int argc, char** argv)
     unsetenv("XDG_CONFIG_HOME");
 
     const juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    juce::File(juce::String(home)).deleteRecursively();
+    return result;
 }
