@@ -13,7 +13,7 @@ trap 'rm -f "$actual"' EXIT
     | awk '/^error:/ { if (msg) print msg; msg = $0; next }
            /^       / { sub(/^ +/, ""); msg = msg " | " $0; next }
            END { if (msg) print msg }' \
-    | sed -E "s#${uri}#PLUGIN#g; s#PLUGIN:[a-z0-9_]+#PLUGIN:ID#g; s#\| b[0-9]+#| BLANK#g" \
+    | sed -E "s#${uri}#PLUGIN#g; s#PLUGIN:[a-z0-9_]+#PLUGIN:ID#g; s#\| b[0-9]+#| BLANK#g; s#(PLUGIN:Program \| )[0-9]+#\1N#g" \
     | sort -u > "$actual"
 
 new="$(comm -23 "$actual" <(sort -u "$known"))"

@@ -1,9 +1,15 @@
+// Runs against a temporary HOME, so the user's own preset folder is never touched.
+#include "../TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    const talmo::test::TemporaryHome home("talmo-tests");
+    if (!home.ok())
+        return 2;
     const juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
