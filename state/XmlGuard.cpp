@@ -56,7 +56,11 @@ bool isSafeToParse(const juce::String& text)
         else if (p[1] == '!')
             return false; // document type or entity declaration
         else if (p[1] == '?')
+        {
+            if (depth > 0)
+                return false; // inside an element the parser loops forever on one followed by text
             p = skipPast(p + 2, "?>");
+        }
         else if (p[1] == '/')
         {
             --depth;

@@ -99,6 +99,7 @@ std::vector<BankCase> bankCases()
           false },
         { "deeply nested elements", deeplyNested("TalmoUserBank"), {}, true },
         { "nested entity", kDeclaration + nestedEntity("TalmoUserBank"), {}, true },
+        { "processing instruction before text", kDeclaration + "<TalmoUserBank><?x?>text</TalmoUserBank>", {}, true },
         { "NaN and infinity",
           bank(preset("2", "MIXED",
                       "p_master=\"nan\" p_l1_tune=\"inf\" p_l2_tune=\"-INF\" p_l3_tune=\"1e39\" p_l1_decay=\"0.5\"")
@@ -169,6 +170,7 @@ std::vector<ImportCase> unreadablePresetFiles()
         { "wrong root", kTwoSlots },
         { "deeply nested elements", deeplyNested("TalmoPreset") },
         { "nested entity", nestedEntity("TalmoPreset") },
+        { "processing instruction before text", kDeclaration + "<TalmoPreset p_master=\"1\"><?x?>text</TalmoPreset>" },
         { "no known value", kDeclaration + "<TalmoPreset name=\"X\" master=\"1\" p_nothing=\"2\" p_=\"3\"/>" },
         { "only non-finite values", kDeclaration + "<TalmoPreset name=\"X\" p_master=\"nan\" p_l1_tune=\"inf\"/>" },
     };
@@ -220,7 +222,9 @@ TEST(HostileImport, UnreadableBankFilesReportAndChangeNothing)
                                                    { "truncated XML", kTwoSlots.substr(0, kTwoSlots.size() - 40) },
                                                    { "wrong root", kDeclaration + "<TalmoPreset name=\"X\" p_master=\"1\"/>" },
                                                    { "deeply nested elements", deeplyNested("TalmoUserBank") },
-                                                   { "nested entity", nestedEntity("TalmoUserBank") } })
+                                                   { "nested entity", nestedEntity("TalmoUserBank") },
+                                                   { "processing instruction before text",
+                                                     kDeclaration + "<TalmoUserBank><?x?>text</TalmoUserBank>" } })
     {
         SCOPED_TRACE(c.what);
         Messages messages;
