@@ -9,7 +9,13 @@
 #include <lv2/parameters/parameters.h>
 #include <lv2/urid/urid.h>
 
+#include <lilv/lilv.h>
+#include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace talmo::test
 {
@@ -21,6 +27,11 @@ constexpr size_t kAtomBytes = 65536;
 LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri)
 {
     return static_cast<Lv2Host*>(handle)->map(uri);
+}
+
+const char* unmapUri(LV2_URID_Unmap_Handle handle, LV2_URID urid)
+{
+    return static_cast<Lv2Host*>(handle)->unmap(urid);
 }
 } // namespace
 
@@ -70,11 +81,25 @@ uint32_t Lv2Host::map(const char* uri)
     return id;
 }
 
+const char* Lv2Host::unmap(uint32_t urid) const
+{
+    return urid >= 1 && urid <= names.size() ? names[urid - 1].c_str() : nullptr;
+}
+
+std::string Lv2Host::stateText(const LilvState* state)
+{
+    char* text = lilv_state_to_string(world, &features->mapData, &features->unmapData, state, "urn:talmo:state", nullptr);
+    std::string result = text != nullptr ? text : "";
+    lilv_free(text);
+    return result;
+}
+
 void Lv2Host::buildFeatures(double sampleRate, int maxBlock)
 {
     features = std::make_unique<Features>();
     auto& f = *features;
     f.mapData = { this, mapUri };
+    f.unmapData = { this, unmapUri };
     f.maxBlock = maxBlock;
     f.rate = static_cast<float>(sampleRate);
     const auto intType = map(LV2_ATOM__Int), floatType = map(LV2_ATOM__Float);
@@ -87,9 +112,10 @@ void Lv2Host::buildFeatures(double sampleRate, int maxBlock)
         { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
     };
     f.map = { LV2_URID__map, &f.mapData };
+    f.unmap = { LV2_URID__unmap, &f.unmapData };
     f.opts = { LV2_OPTIONS__options, f.options.data() };
     f.bounded = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-    f.list = { &f.map, &f.opts, &f.bounded, nullptr };
+    f.list = { &f.map, &f.unmap, &f.opts, &f.bounded, nullptr };
 }
 
 bool Lv2Host::instantiate(double sampleRate, int maxBlock)
@@ -182,6 +208,61 @@ void Lv2Host::run(int frames)
 {
     writeInputSequence();
     lilv_instance_run(instance, static_cast<uint32_t>(frames));
+}
+
+} // namespace talmo::test
+
+namespace talmo::test
+{
+
+std::vector<std::pair<std::string, std::string>> Lv2Host::presets() const
+{
+    std::vector<std::pair<std::string, std::string>> result;
+    LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+    LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
+    LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
+    LILV_FOREACH (nodes, i, related)
+    {
+        const LilvNode* preset = lilv_nodes_get(related, i);
+        lilv_world_load_resource(world, preset);
+        LilvNodes* labels = lilv_world_find_nodes(world, preset, label, nullptr);
+        const LilvNode* first = labels != nullptr ? lilv_nodes_get_first(labels) : nullptr;
+        result.emplace_back(lilv_node_as_uri(preset), first != nullptr ? lilv_node_as_string(first) : "");
+        lilv_nodes_free(labels);
+    }
+    lilv_nodes_free(related);
+    lilv_node_free(label);
+    lilv_node_free(presetClass);
+
+    const auto number = [](const std::string& uri) {
+        const auto digits = uri.find_last_not_of("0123456789");
+        return std::stoi(uri.substr(digits + 1));
+    };
+    std::sort(result.begin(), result.end(),
+              [&](const auto& a, const auto& b) { return number(a.first) < number(b.first); });
+    return result;
+}
+
+LilvState* Lv2Host::saveState()
+{
+    const auto dir = std::filesystem::temp_directory_path().string();
+    return lilv_state_new_from_instance(plugin, instance, &features->mapData, dir.c_str(), dir.c_str(), dir.c_str(),
+                                        dir.c_str(), nullptr, nullptr, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                                        features->list.data());
+}
+
+void Lv2Host::restoreState(const LilvState* state)
+{
+    lilv_state_restore(state, instance, nullptr, nullptr, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                       features->list.data());
+}
+
+LilvState* Lv2Host::loadPreset(const std::string& uri)
+{
+    LilvNode* node = lilv_new_uri(world, uri.c_str());
+    LilvState* state = lilv_state_new_from_world(world, &features->mapData, node);
+    lilv_node_free(node);
+    return state;
 }
 
 } // namespace talmo::test

@@ -37,6 +37,22 @@ public:
     float latency() const { return latencyValue; }
 
     uint32_t map(const char* uri);
+    const char* unmap(uint32_t urid) const;
+
+    /** A state as Turtle text, for messages. */
+    std::string stateText(const LilvState* state);
+
+    /** The plug-in's presets in the order of their URIs' numbers: (URI, label). */
+    std::vector<std::pair<std::string, std::string>> presets() const;
+
+    /** The instance's state through the LV2 state interface; the caller frees it with lilv_state_free. */
+    LilvState* saveState();
+
+    /** Restores a state (or a preset loaded with loadPreset) into the instance. */
+    void restoreState(const LilvState* state);
+
+    /** A preset's state from the world, by URI; the caller frees it. */
+    LilvState* loadPreset(const std::string& uri);
 
 private:
     struct Midi
@@ -53,7 +69,7 @@ private:
     LilvInstance* instance = nullptr;
 
     std::map<std::string, uint32_t> uris;
-    std::vector<std::string> names;
+    std::vector<std::string> names; // by URID - 1
     std::vector<std::vector<float>> controlValues;
 
     std::vector<float> outLeft, outRight;

@@ -1,3 +1,4 @@
+#include "FactoryPresets.h"
 #include "Lv2Host.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +45,72 @@ TEST(Lv2Bundle, LoadsUnderOurUriAndPlaysAKickFromMidi)
         EXPECT_GT(peak, kAudible) << rate;
         EXPECT_GT(host.latency(), 0.0f) << "the latency port reports the limiter look-ahead";
     }
+}
+
+namespace
+{
+/** Renders one kick from a fresh note and returns the left channel. */
+std::vector<float> kick(Lv2Host& host, int blocks)
+{
+    std::vector<float> out;
+    host.noteOn(0, 36);
+    for (int b = 0; b < blocks; ++b)
+    {
+        host.run(kBlock);
+        out.insert(out.end(), host.left().begin(), host.left().begin() + kBlock);
+    }
+    return out;
+}
+} // namespace
+
+TEST(Lv2Bundle, TheFactoryProgramsArePresetsInProgramOrderWithTheirDisplayNames)
+{
+    constexpr size_t kPrograms = 200;
+    Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
+    ASSERT_TRUE(host.found());
+    const auto presets = host.presets();
+    ASSERT_EQ(presets.size(), kPrograms);
+    const auto factory = talmo::buildFactoryPresets();
+    for (size_t i = 0; i < factory.size(); ++i)
+        EXPECT_EQ(presets[i].second, factory[i].displayName()) << presets[i].first;
+}
+
+TEST(Lv2Bundle, TheLatencyPortIsTheTrueDelayOfTheOutput)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
+        ASSERT_TRUE(host.instantiate(rate, kBlock));
+        const auto out = kick(host, 2);
+        const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
+        ASSERT_NE(first, out.end());
+        EXPECT_EQ(static_cast<float>(first - out.begin()), host.latency()) << rate;
+    }
+}
+
+TEST(Lv2Bundle, StateSavedThroughTheStateInterfaceRestoresTheSound)
+{
+    constexpr size_t kProgram = 37;
+    constexpr int kBlocks = 40;
+    Lv2Host a(TALMO_LV2_BUNDLE, TALMO_LV2_URI), b(TALMO_LV2_BUNDLE, TALMO_LV2_URI), fresh(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
+    for (auto* h : { &a, &b, &fresh })
+        ASSERT_TRUE(h->instantiate(48000, kBlock));
+
+    LilvState* preset = a.loadPreset(a.presets()[kProgram].first);
+    ASSERT_NE(preset, nullptr);
+    a.restoreState(preset);
+    LilvState* saved = a.saveState();
+    ASSERT_NE(saved, nullptr);
+    b.restoreState(saved);
+    LilvState* again = b.saveState();
+    LilvState* untouched = fresh.saveState();
+    // Each host has its own URID map, so states are compared as text.
+    EXPECT_EQ(a.stateText(saved), b.stateText(again));
+    EXPECT_NE(a.stateText(saved), fresh.stateText(untouched)) << "the preset changed the sound";
+
+    const auto fromA = kick(a, kBlocks), fromB = kick(b, kBlocks), fromFresh = kick(fresh, kBlocks);
+    EXPECT_EQ(fromA, fromB);
+    EXPECT_NE(fromA, fromFresh);
+    for (auto* s : { preset, saved, again, untouched })
+        lilv_state_free(s);
 }
