@@ -37,10 +37,22 @@ const char* endOfStartTag(const char* p)
     }
     return nullptr;
 }
+
+/** Whether "<?" occurs anywhere after the first element starts, quoted or not. Inside an element the parser
+    never returns from a processing instruction that text follows; files of ours have one only in front. */
+bool hasInstructionAfterTheRoot(const char* text)
+{
+    for (const char* p = std::strchr(text, '<'); p != nullptr; p = std::strchr(p + 1, '<'))
+        if (p[1] != '?' && p[1] != '!')
+            return std::strstr(p, "<?") != nullptr;
+    return false;
+}
 } // namespace
 
 bool isSafeToParse(const juce::String& text)
 {
+    if (hasInstructionAfterTheRoot(text.toRawUTF8()))
+        return false;
     int depth = 0;
     for (const char* p = text.toRawUTF8(); p != nullptr && *p != 0;)
     {
@@ -56,11 +68,7 @@ bool isSafeToParse(const juce::String& text)
         else if (p[1] == '!')
             return false; // document type or entity declaration
         else if (p[1] == '?')
-        {
-            if (depth > 0)
-                return false; // inside an element the parser loops forever on one followed by text
             p = skipPast(p + 2, "?>");
-        }
         else if (p[1] == '/')
         {
             --depth;

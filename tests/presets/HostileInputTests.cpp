@@ -100,6 +100,9 @@ std::vector<BankCase> bankCases()
         { "deeply nested elements", deeplyNested("TalmoUserBank"), {}, true },
         { "nested entity", kDeclaration + nestedEntity("TalmoUserBank"), {}, true },
         { "processing instruction before text", kDeclaration + "<TalmoUserBank><?x?>text</TalmoUserBank>", {}, true },
+        { "processing instruction in a broken attribute",
+          kDeclaration + "<TalmoUserBank><Preset slot=\"1\" \xAE\xDFname=\"A<?x a=\"1\"?>t <Preset a=\"1\"/></TalmoUserBank>", {},
+          true },
         { "NaN and infinity",
           bank(preset("2", "MIXED",
                       "p_master=\"nan\" p_l1_tune=\"inf\" p_l2_tune=\"-INF\" p_l3_tune=\"1e39\" p_l1_decay=\"0.5\"")
