@@ -1,5 +1,6 @@
 #include "XmlGuard.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace talmo
@@ -47,11 +48,27 @@ bool hasInstructionAfterTheRoot(const char* text)
             return std::strstr(p, "<?") != nullptr;
     return false;
 }
+/** Whether the text ends inside a hexadecimal character reference ("&#x" and up to eight hex digits): the
+    parser steps over the character after such a reference, which there is its terminating zero. */
+bool endsInsideHexReference(const char* text)
+{
+    for (const char* p = std::strstr(text, "&#"); p != nullptr; p = std::strstr(p + 2, "&#"))
+    {
+        if (p[2] != 'x' && p[2] != 'X')
+            continue;
+        const char* q = p + 3;
+        for (int digits = 0; digits < 8 && std::isxdigit(static_cast<unsigned char>(*q)); ++digits)
+            ++q;
+        if (*q == 0)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool isSafeToParse(const juce::String& text)
 {
-    if (hasInstructionAfterTheRoot(text.toRawUTF8()))
+    if (hasInstructionAfterTheRoot(text.toRawUTF8()) || endsInsideHexReference(text.toRawUTF8()))
         return false;
     int depth = 0;
     for (const char* p = text.toRawUTF8(); p != nullptr && *p != 0;)

@@ -100,6 +100,7 @@ std::vector<BankCase> bankCases()
         { "deeply nested elements", deeplyNested("TalmoUserBank"), {}, true },
         { "nested entity", kDeclaration + nestedEntity("TalmoUserBank"), {}, true },
         { "processing instruction before text", kDeclaration + "<TalmoUserBank><?x?>text</TalmoUserBank>", {}, true },
+        { "cut inside a character reference", kDeclaration + "<TalmoUserBank>&#X", {}, true },
         { "processing instruction in a broken attribute",
           kDeclaration + "<TalmoUserBank><Preset slot=\"1\" \xAE\xDFname=\"A<?x a=\"1\"?>t <Preset a=\"1\"/></TalmoUserBank>", {},
           true },
@@ -174,6 +175,7 @@ std::vector<ImportCase> unreadablePresetFiles()
         { "deeply nested elements", deeplyNested("TalmoPreset") },
         { "nested entity", nestedEntity("TalmoPreset") },
         { "processing instruction before text", kDeclaration + "<TalmoPreset p_master=\"1\"><?x?>text</TalmoPreset>" },
+        { "cut inside a character reference", kDeclaration + "<TalmoPreset p_master=\"1\" name=\"&#x4" },
         { "no known value", kDeclaration + "<TalmoPreset name=\"X\" master=\"1\" p_nothing=\"2\" p_=\"3\"/>" },
         { "only non-finite values", kDeclaration + "<TalmoPreset name=\"X\" p_master=\"nan\" p_l1_tune=\"inf\"/>" },
     };
