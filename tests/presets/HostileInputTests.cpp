@@ -106,7 +106,8 @@ std::vector<BankCase> bankCases()
           true },
         { "NaN and infinity",
           bank(preset("2", "MIXED",
-                      "p_master=\"nan\" p_l1_tune=\"inf\" p_l2_tune=\"-INF\" p_l3_tune=\"1e39\" p_l1_decay=\"0.5\"")
+                      "p_master=\"nan\" p_l1_tune=\"inf\" p_l2_tune=\"-INF\" p_l3_tune=\"1e39\" p_l1_decay=\"0.5\""
+                      " p_l2_decay=\"1e2100000023840\" p_l3_decay=\"2e-99999999999\"")
                + preset("3", "NONE", "p_master=\"NaN\"")),
           { { 2, { "MIXED", { { "l1_decay", 0.5f } } } } },
           false },
