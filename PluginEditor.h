@@ -15,7 +15,7 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
-    TalmoAudioProcessor& processor;
+    [[maybe_unused]] TalmoAudioProcessor& processor; // the widgets bind to it once the panel has them
 };
 
 /** The plug-in editor: one panel filling it, at a fixed aspect ratio. */
