@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
 #include <xmmintrin.h>
@@ -15,6 +16,7 @@ namespace
 constexpr float kHeadroom = 0.7f;
 constexpr float kRetriggerFadeSeconds = 0.004f;
 constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kEqNotDesigned = 1e9f;
 
 int lengthAtLeast(double samples, int floorLength, int minimum)
@@ -101,6 +103,10 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
         eqL[b].resetState();
         eqR[b].resetState();
     }
+    limWindow.reset();
+    limQuiet = limDelayL.size();
+    delayQuiet = delayLineA.size();
+    blockValid = false;
     prepared = true;
 }
 
@@ -120,10 +126,39 @@ void KickEngine::updateEq(const Params& p)
     designEq(eqR.data(), gains, sampleRate);
 }
 
-void KickEngine::setupBlock(const Params& p, ChainState& chain)
+KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
 {
-    updateEq(p);
+    BlockKey key {};
+    size_t n = 0;
+    auto put = [&](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        key[n++] = bits;
+    };
+    auto flag = [&](bool b) { key[n++] = b ? 1u : 0u; };
+    put(rate);
+    flag(p.fixedNote);
+    for (const auto& l : p.layers)
+    {
+        for (float v : { l.tune, l.penv, l.ptime, l.decay, l.drive, l.phase, l.vol, l.pan, l.color })
+            put(v);
+        flag(l.mute);
+        flag(l.solo);
+    }
+    key[n++] = static_cast<uint32_t>(p.odMode);
+    for (float v : { p.odDrive, p.odTone, p.odMix, p.rbDecay, p.rbLowpass, p.rbDuck, p.rbAmount, p.bcCrush, p.bcRate,
+                     p.bcCutoff, p.bcReso, p.stWidth, p.stTime, p.stFeedback, p.stWet, p.eqLow, p.eqLowMid,
+                     p.eqHighMid, p.eqHigh, p.cpThresh, p.cpRatio, p.cpAttack, p.cpRelease, p.cpMakeup,
+                     p.lmCeiling, p.lmRelease, p.lmDrive, p.master })
+        put(v);
+    flag(p.odClip);
+    flag(p.bcSoftclip);
+    flag(p.lmSoftclip);
+    return key;
+}
 
+void KickEngine::computeCoefficients(const Params& p, ChainState& chain)
+{
     const bool anySolo = p.layers[0].solo || p.layers[1].solo || p.layers[2].solo;
     for (size_t k = 0; k < 3; ++k)
     {
@@ -132,8 +167,30 @@ void KickEngine::setupBlock(const Params& p, ChainState& chain)
         const float theta = (layer.pan + 1.0f) * kPi / 4.0f;
         block.panL[k] = std::sqrt(2.0f) * std::cos(theta);
         block.panR[k] = std::sqrt(2.0f) * std::sin(theta);
-        block.layerPeak[k] = 0;
+
+        auto& s = block.voice.layers[k];
+        s.tune = layer.tune;
+        s.sweepDepth = layer.penv / 12.0f;
+        s.sweepTime = layer.ptime * 0.001f;
+        s.radians = layer.phase * kDegToRad;
+        s.decay = layer.decay;
+        s.drive = layer.drive;
+        s.driven = layer.drive > 0.0005f;
+        s.driveGain = 9.0f * layer.drive * layer.drive + 1.0f;
+        s.driveNorm = std::tanh(s.driveGain);
+        s.envPower = (k == 0 ? 0.55f : 0.5f) * layer.drive;
+        s.vol = layer.vol;
     }
+    const float c = p.layers[2].color;
+    block.voice.fixedNote = p.fixedNote;
+    block.voice.colour = c;
+    block.voice.noiseDamping = 1.0f / std::max(2.5f * c + 0.5f, 0.05f);
+    block.voice.toneWeight = 2.0f * std::max(0.0f, c - 0.5f);
+    block.voice.noiseWeight = 1.0f - 0.7f * block.voice.toneWeight;
+    block.voice.endAge =
+        static_cast<double>(std::max({ 8.0f * p.layers[2].decay, 2.0f * p.layers[1].decay, 1.6f * p.layers[0].decay }) *
+                            sampleRate) +
+        64.0;
 
     const float sr = sampleRate;
     block.overdrive = stages::Overdrive::forBlock(p, sr);
@@ -143,6 +200,24 @@ void KickEngine::setupBlock(const Params& p, ChainState& chain)
     block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
     block.compressor = stages::Compressor::forBlock(p, sr);
     block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
+}
+
+void KickEngine::setupBlock(const Params& p, ChainState& chain)
+{
+    updateEq(p);
+    const BlockKey key = keyOf(p, sampleRate);
+    if (!blockValid || key != blockKey)
+    {
+        computeCoefficients(p, chain);
+        blockKey = key;
+        blockValid = true;
+    }
+    else
+    {
+        block.delay.beginBlock(chain.delay);
+        block.limiter.beginBlock(chain.limiter);
+    }
+    block.layerPeak = {};
     block.compReductionDb = 0;
     block.limiterReadings = {};
 }
@@ -152,7 +227,8 @@ KickEngine::ChainState KickEngine::chainState()
     return { { combs, allpasses, rumbleSvf1, rumbleSvf2, rumbleHp, duckEnv },
              { widenLineA, widenLineB, widenLowL, widenLowR, lfoPhase },
              { delayLineA, delayLineB, delayHpA, delayHpB, delayLpA, delayLpB, delaySamples },
-             { limDelayL, limDelayR, gainRing, ringIndex, lookaheadSamples, limGain, masterGain, rmsSqL, rmsSqR } };
+             { limDelayL, limDelayR, gainRing, ringIndex, lookaheadSamples, limGain, masterGain, rmsSqL, rmsSqR,
+               limWindow } };
 }
 
 void KickEngine::trigger(int note)
@@ -191,59 +267,191 @@ void KickEngine::trigger(int note)
         meters->hitCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-void KickEngine::renderSample(const Params& p, float& l, float& r, float* tapSums)
+void KickEngine::renderVoicePass(Voice& v, int n, float* l, float* r, float* tapSums[3], bool exactUpstream)
 {
-    l = r = 0;
-    for (auto& v : voices)
+    // How far the voice sounds in this pass, and the retrigger fade of each sample it renders.
+    float fades[kChunk];
+    float fade = v.fade;
+    int count = 0;
+    bool ends = false;
+    const double endAge = block.voice.endAge;
+    while (count < n && !ends)
     {
-        if (!v.active)
-            continue;
-        const float ratio = p.fixedNote ? 1.0f : std::exp2(static_cast<float>(v.note - 36) / 12.0f);
-        float s[3];
-        renderVoice(v, p, ratio, s);
-        const float f = v.fade;
-        for (size_t k = 0; k < 3; ++k)
-        {
-            const float x = s[k] * f;
-            if (block.enabled[k])
-            {
-                l += x * block.panL[k];
-                r += x * block.panR[k];
-                tapSums[k] += x;
-            }
-            block.layerPeak[k] = std::max(block.layerPeak[k], std::fabs(x));
-        }
+        fades[count] = fade;
+        ++count;
         if (v.fadeStep > 0.0f)
         {
-            v.fade -= v.fadeStep;
-            if (v.fade <= 0.0f)
-                v.active = false;
+            fade -= v.fadeStep;
+            ends = fade <= 0.0f;
         }
-        if (v.age > v.endAge)
-            v.active = false;
+        ends = ends || v.age + static_cast<double>(count) > endAge;
+    }
+
+    float s[3][kChunk];
+    if (exactUpstream)
+        renderVoiceBlock<stages::ExactMath>(v, count, s[0], s[1], s[2]);
+    else
+        renderVoiceBlock<stages::FastMath>(v, count, s[0], s[1], s[2]);
+    v.fade = fade;
+    v.active = !ends;
+
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const float* x = s[k];
+        float peak = block.layerPeak[k];
+        for (int i = 0; i < count; ++i)
+            peak = std::max(peak, std::fabs(x[i] * fades[i]));
+        block.layerPeak[k] = peak;
+        if (!block.enabled[k])
+            continue;
+        const float gl = block.panL[k], gr = block.panR[k];
+        float* tap = tapSums[k];
+        for (int i = 0; i < count; ++i)
+        {
+            const float y = x[i] * fades[i];
+            l[i] += y * gl;
+            r[i] += y * gr;
+            tap[i] += y;
+        }
     }
 }
 
-void KickEngine::runChain(ChainState& s, float& l, float& r)
+void KickEngine::renderPass(float* l, float* r, int n, float* tapSums[3], bool exactUpstream)
+{
+    std::fill(l, l + n, 0.0f);
+    std::fill(r, r + n, 0.0f);
+    for (size_t k = 0; k < 3; ++k)
+        std::fill(tapSums[k], tapSums[k] + n, 0.0f);
+    // Voice after voice, each adding its layers in order: the sums come out as sample by sample.
+    for (auto& v : voices)
+        if (v.active)
+            renderVoicePass(v, n, l, r, tapSums, exactUpstream);
+    for (int i = 0; i < n; ++i)
+    {
+        l[i] *= kHeadroom;
+        r[i] *= kHeadroom;
+    }
+}
+
+template <class Fast>
+void KickEngine::runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream)
 {
     const Block& b = block;
     if (b.overdrive.on)
     {
-        l = b.overdrive.tick(l, odToneL, odDcL);
-        r = b.overdrive.tick(r, odToneR, odDcR);
+        if (exactUpstream)
+            b.overdrive.process<stages::ExactMath>(l, r, n, odToneL, odDcL, odToneR, odDcR);
+        else
+            b.overdrive.process<Fast>(l, r, n, odToneL, odDcL, odToneR, odDcR);
     }
-    b.dirt.tick(l, r, holdL, holdR, holdPhase, dirtSvfL, dirtSvfR);
-    b.rumble.tick(l, r, s.rumble);
+    b.dirt.process<Fast>(l, r, n, holdL, holdR, holdPhase, dirtSvfL, dirtSvfR);
+    b.rumble.process<Fast>(l, r, n, s.rumble);
     if (b.widener.on)
-        b.widener.tick(l, r, s.widener);
+        b.widener.process<Fast>(l, r, n, s.widener);
     if (b.delay.on)
-        b.delay.tick(l, r, s.delay);
+    {
+        b.delay.process(l, r, n, s.delay);
+        delayQuiet = 0;
+    }
     else
-        stages::PingPongDelay::idle(s.delay);
-    l = stages::Equaliser::tick(l, eqL);
-    r = stages::Equaliser::tick(r, eqR);
-    block.compReductionDb = std::max(block.compReductionDb, b.compressor.tick(l, r, compEnvDb));
-    b.limiter.tick(l, r, s.limiter, block.limiterReadings);
+    {
+        stages::PingPongDelay::idle(s.delay, n);
+        delayQuiet = std::min(delayQuiet + n, delayLineA.size());
+    }
+    stages::Equaliser::process(l, n, eqL);
+    stages::Equaliser::process(r, n, eqR);
+    block.compReductionDb = std::max(block.compReductionDb, b.compressor.process<Fast>(l, r, n, compEnvDb));
+
+    int silent = 0; // trailing zeros entering the limiter's delay lines
+    while (silent < n && l[n - 1 - silent] == 0.0f && r[n - 1 - silent] == 0.0f)
+        ++silent;
+    limQuiet = silent == n ? std::min(limQuiet + n, limDelayL.size()) : silent;
+    b.limiter.process<Fast>(l, r, n, s.limiter, block.limiterReadings);
+}
+
+bool KickEngine::chainAtRest() const
+{
+    const Block& b = block;
+    const bool overdriveRests =
+        !b.overdrive.on || (odToneL.state == 0 && odToneR.state == 0 && odDcL.state == 0 && odDcR.state == 0);
+    const bool holdRests = !b.dirt.holdOn || (holdL == 0 && holdR == 0);
+    const bool filterRests = !b.dirt.filterOn || (dirtSvfL.ic1eq == 0 && dirtSvfL.ic2eq == 0 &&
+                                                  dirtSvfR.ic1eq == 0 && dirtSvfR.ic2eq == 0);
+    bool eqRests = true;
+    for (size_t k = 0; k < 4; ++k)
+        eqRests = eqRests && eqL[k].z1 == 0 && eqL[k].z2 == 0 && eqR[k].z1 == 0 && eqR[k].z2 == 0;
+    return overdriveRests && holdRests && filterRests && !b.rumble.on && !b.widener.on && !b.delay.on &&
+           delayQuiet >= delayLineA.size() && eqRests && limQuiet >= limDelayL.size() && limWindow.empty();
+}
+
+namespace
+{
+/** Runs a one-value recurrence n times, stopping early once it no longer moves. */
+template <typename F>
+void settle(float& x, int n, F&& step)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float next = step(x);
+        if (next == x)
+            return;
+        x = next;
+    }
+}
+
+void advanceBy(dsp::DelayLine& line, int n)
+{
+    line.writeIndex = static_cast<int>((static_cast<long>(line.writeIndex) + n) % line.size());
+}
+} // namespace
+
+void KickEngine::idleBlock(int n)
+{
+    // Silence into a chain whose filters and lines are all at zero: the output is silence and only the
+    // stages' scalar states move, each by the same recurrence the sample loop would run.
+    const Block& b = block;
+    if (b.dirt.holdOn)
+        for (int i = 0; i < n; ++i)
+        {
+            holdPhase += b.dirt.holdStep;
+            if (holdPhase >= 1.0f)
+                holdPhase -= 1.0f;
+        }
+    settle(duckEnv, n, [&](float e) { return 0.0f + (e - 0.0f) * b.rumble.duckRelease; });
+    advanceBy(delayLineA, n);
+    advanceBy(delayLineB, n);
+
+    const stages::Compressor& comp = b.compressor;
+    const float floorReduction = comp.staticReduction(-180.0f);
+    float envPeak = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float c = floorReduction > compEnvDb ? comp.attack : comp.release;
+        const float next = floorReduction + (compEnvDb - floorReduction) * c;
+        envPeak = std::max(envPeak, next);
+        if (next == compEnvDb)
+        {
+            envPeak = std::max(envPeak, compEnvDb);
+            break;
+        }
+        compEnvDb = next;
+    }
+    block.compReductionDb = std::max(block.compReductionDb, n > 0 ? envPeak : 0.0f);
+
+    // The limiter gain only releases towards 1 here: its lowest value is the first one.
+    const stages::Limiter& lim = b.limiter;
+    const float firstGain = limGain + lim.releaseStep * (1.0f - limGain);
+    settle(limGain, n, [&](float g) { return g + lim.releaseStep * (1.0f - g); });
+    block.limiterReadings.reductionDb =
+        std::max(block.limiterReadings.reductionDb, stages::Limiter::reductionDb(firstGain));
+    settle(masterGain, n, [&](float g) { return g + (lim.masterTarget - g) * stages::Limiter::masterGlide; });
+    settle(rmsSqL, n, [&](float x) { return x + (0.0f - x) * lim.rmsCoef; });
+    settle(rmsSqR, n, [&](float x) { return x + (0.0f - x) * lim.rmsCoef; });
+    ringIndex = static_cast<int32_t>((static_cast<long>(ringIndex) + n) % lookaheadSamples);
+    limWindow.clock += static_cast<uint32_t>(n);
+    advanceBy(limDelayL, n);
+    advanceBy(limDelayR, n);
+    limQuiet = limDelayL.size();
 }
 
 void KickEngine::publishMeters()
@@ -278,32 +486,50 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     const ScopedFlushDenormals flush;
     auto chain = chainState();
     setupBlock(p, chain);
+    // Ahead of a bit crusher an approximation could tip a sample across a quantisation step: exact there.
+    const bool exactUpstream = exactMath || block.dirt.crushOn;
 
     int next = 0;
-    for (int i = 0; i < numSamples; ++i)
+    const bool anyVoice = voices[0].active || voices[1].active || voices[2].active;
+    const bool hitInside = numHits > 0 && hits[0].offset < numSamples;
+    if (!anyVoice && !hitInside && numSamples > 0 && chainAtRest())
     {
-        while (next < numHits && hits[next].offset <= i)
-            trigger(hits[next++].note);
-
-        float tapSums[3] = { 0, 0, 0 };
-        float l, r;
-        renderSample(p, l, r, tapSums);
-
+        idleBlock(numSamples);
+        std::fill(left, left + numSamples, 0.0f);
+        std::fill(right, right + numSamples, 0.0f);
         if (taps != nullptr)
+            for (float* t : { taps->layer1, taps->layer2, taps->layer3 })
+                if (t != nullptr)
+                    std::fill(t, t + numSamples, 0.0f);
+    }
+    else
+    {
+        float tapBuffers[3][kChunk];
+        float* tapSums[3] = { tapBuffers[0], tapBuffers[1], tapBuffers[2] };
+        for (int start = 0; start < numSamples;)
         {
-            if (taps->layer1 != nullptr)
-                taps->layer1[i] = tapSums[0];
-            if (taps->layer2 != nullptr)
-                taps->layer2[i] = tapSums[1];
-            if (taps->layer3 != nullptr)
-                taps->layer3[i] = tapSums[2];
+            while (next < numHits && hits[next].offset <= start)
+                trigger(hits[next++].note);
+            int end = std::min(numSamples, start + kChunk);
+            if (next < numHits)
+                end = std::min(end, std::max(hits[next].offset, start + 1));
+            const int n = end - start;
+            float* l = left + start;
+            float* r = right + start;
+            renderPass(l, r, n, tapSums, exactUpstream);
+            if (taps != nullptr)
+            {
+                float* outs[3] = { taps->layer1, taps->layer2, taps->layer3 };
+                for (size_t k = 0; k < 3; ++k)
+                    if (outs[k] != nullptr)
+                        std::copy(tapSums[k], tapSums[k] + n, outs[k] + start);
+            }
+            if (exactMath)
+                runChainPass<stages::ExactMath>(chain, l, r, n, true);
+            else
+                runChainPass<stages::FastMath>(chain, l, r, n, exactUpstream);
+            start = end;
         }
-
-        l *= kHeadroom;
-        r *= kHeadroom;
-        runChain(chain, l, r);
-        left[i] = l;
-        right[i] = r;
     }
 
     while (next < numHits)

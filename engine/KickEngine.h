@@ -46,6 +46,17 @@ public:
         dsp::Svf clickFilter;
         dsp::Svf noiseFilter;
         uint32_t rng = 2654435769u;
+
+        /** For the fast renderer: a pitch sweep 2^(depth e^(-t / time)) carried from sample to sample as
+            e and 2^(depth e), valid at `age` for the depth and time it was set up with. */
+        struct Sweep
+        {
+            double decay = 1.0, ratio = 1.0;
+            double age = -1.0; // none yet
+            float depth = 0, time = 0;
+        };
+        std::array<Sweep, 2> sweeps {}; // layers 1 and 2
+        Sweep drop {};                  // layer 3's e^(-t / 1.5 ms)
     };
 
     using Comb = stages::RumbleComb;
@@ -100,13 +111,52 @@ public:
     float masterGain = -1.0f;
     float rmsSqL = 0, rmsSqR = 0;
 
+    // Beyond the state above: the limiter's window minimum, kept as a monotonic queue over gainRing's window.
+    stages::WindowMinimum limWindow;
+
+    /** Render with the standard library's functions throughout instead of the fast approximations: the output
+        is then bit-identical to a plain sample-by-sample transcription of the formulas, at several times the
+        cost. Set while the engine is not running. */
+    bool exactMath = false;
+
 private:
+    /** Samples rendered per pass of the block loop: voices, then each stage over the pass. */
+    static constexpr int kChunk = 256;
+
+    /** Per-block constants of one layer. */
+    struct LayerSetup
+    {
+        float tune = 0;       // Hz, before the note's pitch ratio
+        float sweepDepth = 0; // penv / 12
+        float sweepTime = 1;  // ptime in seconds
+        float radians = 0;    // phase offset
+        float decay = 1;
+        float drive = 0;
+        float driveGain = 1, driveNorm = 1; // gd and tanh(gd)
+        float envPower = 0;                 // exponent of the envelope that shortens driven tails
+        float vol = 0;
+        bool driven = false;
+    };
+
+    /** Per-block constants shared by all voices. */
+    struct VoiceSetup
+    {
+        std::array<LayerSetup, 3> layers {};
+        bool fixedNote = true;
+        float colour = 0;       // of layer 3
+        float noiseDamping = 1; // k of the layer-3 noise filter
+        float toneWeight = 0;   // w
+        float noiseWeight = 1;  // 1 - 0.7 w
+        double endAge = 1e9;
+    };
+
     /** Values computed once per block from the parameters, and the block's meter maxima. */
     struct Block
     {
         std::array<bool, 3> enabled {};
         std::array<float, 3> panL {}, panR {};
         std::array<float, 3> layerPeak {};
+        VoiceSetup voice;
 
         stages::Overdrive overdrive;
         stages::Dirt dirt;
@@ -129,16 +179,37 @@ private:
         stages::LimiterState limiter;
     };
 
+    /** Every parameter's bits and the rate: the block's coefficients are recomputed only when it changes. */
+    using BlockKey = std::array<uint32_t, 72>;
+
     ChainState chainState();
     void setupBlock(const Params& params, ChainState& chain);
+    void computeCoefficients(const Params& params, ChainState& chain);
     void updateEq(const Params& params);
     void trigger(int note);
     void renderSample(const Params& params, float& l, float& r, float* tapSums);
     void runChain(ChainState& s, float& l, float& r);
+    void renderPass(float* l, float* r, int n, float* tapSums[3], bool exactUpstream);
+    void renderVoicePass(Voice& v, int n, float* l, float* r, float* tapSums[3], bool exactUpstream);
+    template <class Down>
+    void runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream);
+    bool chainAtRest() const;
+    void idleBlock(int n);
     void publishMeters();
 
+    /** Renders n samples of one voice's layers (already triggered, n <= kChunk), exactly as renderVoice would
+        sample by sample when M is ExactMath. */
+    template <class M>
+    void renderVoiceBlock(Voice& v, int n, float* out1, float* out2, float* out3) const;
+
+    static BlockKey keyOf(const Params& p, float sampleRate);
+
     Block block;
+    BlockKey blockKey {};
+    bool blockValid = false;
     std::array<float, 4> eqGains {}; // the gains of the last EQ design
+    int limQuiet = 0;                // samples since a non-zero sample last entered the limiter's delay lines
+    int delayQuiet = 0;              // samples since a non-zero sample was last written into the delay lines
     bool prepared = false;
 };
 

@@ -43,6 +43,7 @@ enum Stage
 {
     overdrive,
     dirt,
+    crush,
     rumble,
     widener,
     delay,
@@ -63,10 +64,12 @@ void activate(Params& p, Stage s)
             break;
         case dirt:
             p.bcRate = 22050;
-            p.bcCrush = 0.3f;
             p.bcCutoff = 7000;
             p.bcReso = 0.4f;
             p.bcSoftclip = true;
+            break;
+        case crush:
+            p.bcCrush = 0.3f;
             break;
         case rumble:
             p.rbAmount = 0.4f;
@@ -138,6 +141,14 @@ void BM_FullChainKick(benchmark::State& state, double rate)
     run(state, fullChain(), rate, kickEvery(rate), { { 0, 36 } });
 }
 
+/** The full chain with the bit crusher on as well: ahead of it the engine renders with exact arithmetic. */
+void BM_FullChainCrushedKick(benchmark::State& state)
+{
+    auto p = fullChain();
+    activate(p, crush);
+    run(state, p, 48000, kickEvery(48000), { { 0, 36 } });
+}
+
 void BM_ThreeVoicesDelayRumble(benchmark::State& state)
 {
     auto p = neutralChain();
@@ -161,11 +172,13 @@ void BM_VoiceOnly(benchmark::State& state) { run(state, neutralChain(), 48000, k
 
 BENCHMARK_CAPTURE(BM_FullChainKick, 48k, 48000.0);
 BENCHMARK_CAPTURE(BM_FullChainKick, 192k, 192000.0);
+BENCHMARK(BM_FullChainCrushedKick);
 BENCHMARK(BM_ThreeVoicesDelayRumble);
 BENCHMARK(BM_Idle);
 BENCHMARK(BM_VoiceOnly);
 BENCHMARK_CAPTURE(BM_StageAlone, overdrive, overdrive);
 BENCHMARK_CAPTURE(BM_StageAlone, dirt, dirt);
+BENCHMARK_CAPTURE(BM_StageAlone, crush, crush);
 BENCHMARK_CAPTURE(BM_StageAlone, rumble, rumble);
 BENCHMARK_CAPTURE(BM_StageAlone, widener, widener);
 BENCHMARK_CAPTURE(BM_StageAlone, delay, delay);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Params.h"
+#include "stages/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,25 +25,53 @@ struct Compressor
     float staticReduction(float levelDb) const
     {
         const float o = levelDb - threshold;
-        if (o > 3.0f)
-            return o * slope;
-        if (o > -3.0f)
-            return slope * (o + 3.0f) * (o + 3.0f) / 12.0f;
-        return 0.0f;
+        const float knee = slope * (o + 3.0f) * (o + 3.0f) / 12.0f;
+        return o > 3.0f ? o * slope : (o > -3.0f ? knee : 0.0f);
     }
 
     /** Advances the envelope on the pair and applies the gain; returns the envelope (reduction in dB). */
+    template <class M = ExactMath>
     float tick(float& l, float& r, float& envDb) const
     {
-        const float p = std::max(std::fabs(l), std::fabs(r));
-        const float level = p > 1e-9f ? 20.0f * std::log10(p) : -180.0f;
-        const float gr = staticReduction(level);
-        const float c = gr > envDb ? attack : release;
-        envDb = gr + (envDb - gr) * c;
-        const float gain = std::pow(10.0f, -envDb / 20.0f) * makeup * drive;
-        l *= gain;
-        r *= gain;
-        return envDb;
+        return process<M>(&l, &r, 1, envDb);
+    }
+
+    /** Compresses a buffer; returns the largest envelope (reduction in dB) reached. */
+    template <class M = ExactMath>
+    float process(float* l, float* r, int n, float& envDb) const
+    {
+        constexpr int chunk = 256;
+        float level[chunk];
+        float env = envDb, peak = 0;
+        for (int start = 0; start < n; start += chunk)
+        {
+            const int len = std::min(chunk, n - start);
+            float* cl = l + start;
+            float* cr = r + start;
+            for (int i = 0; i < len; ++i)
+            {
+                const float p = std::max(std::fabs(cl[i]), std::fabs(cr[i]));
+                level[i] = p > 1e-9f ? 20.0f * M::log10(p > 1e-9f ? p : 1.0f) : -180.0f;
+            }
+            for (int i = 0; i < len; ++i)
+                level[i] = staticReduction(level[i]);
+            for (int i = 0; i < len; ++i)
+            {
+                const float gr = level[i];
+                const float c = gr > env ? attack : release;
+                env = gr + (env - gr) * c;
+                level[i] = env;
+                peak = std::max(peak, env);
+            }
+            for (int i = 0; i < len; ++i)
+            {
+                const float gain = M::pow10(-level[i] / 20.0f) * makeup * drive;
+                cl[i] *= gain;
+                cr[i] *= gain;
+            }
+        }
+        envDb = env;
+        return peak;
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "Params.h"
 #include "dsp/Svf.h"
+#include "stages/FastMath.h"
+#include "stages/Lanes.h"
 
 #include <cmath>
 
@@ -14,12 +16,14 @@ struct Dirt
     float holdStep = 1;
     float levels = 8388608.0f; // quantiser steps per unit
     float cutoff = 20000;
-    float damping = 1;          // k = 1 / Q
-    float softNorm = 1;         // tanh(1.4)
+    float damping = 1;  // k = 1 / Q
+    float softNorm = 1; // tanh(1.4)
     bool holdOn = false, crushOn = false, filterOn = false, softclipOn = false;
 
     /** Per-block values; also designs both filters. */
     static Dirt forBlock(const Params& p, float sampleRate, dsp::Svf& svfL, dsp::Svf& svfR);
+
+    bool on() const { return holdOn || crushOn || filterOn || softclipOn; }
 
     /** Sample and hold of the pair; the held pair replaces the input between captures. */
     void hold(float& l, float& r, float& holdL, float& holdR, float& phase) const
@@ -40,29 +44,61 @@ struct Dirt
 
     float crush(float v) const { return std::round(v * levels) / levels; }
 
-    float softclip(float v) const { return std::tanh(1.4f * v) / softNorm; }
+    template <class M = ExactMath>
+    float softclip(float v) const
+    {
+        return M::tanh(1.4f * v) / softNorm;
+    }
 
+    template <class M = ExactMath>
     void tick(float& l, float& r, float& holdL, float& holdR, float& phase, dsp::Svf& svfL, dsp::Svf& svfR) const
     {
+        process<M>(&l, &r, 1, holdL, holdR, phase, svfL, svfR);
+    }
+
+    /** The four processes in order, each over the whole buffer. */
+    template <class M = ExactMath>
+    void process(float* l, float* r, int n, float& holdL, float& holdR, float& phase, dsp::Svf& svfL,
+                 dsp::Svf& svfR) const
+    {
         if (holdOn)
-            hold(l, r, holdL, holdR, phase);
+            for (int i = 0; i < n; ++i)
+                hold(l[i], r[i], holdL, holdR, phase);
         if (crushOn)
-        {
-            l = crush(l);
-            r = crush(r);
-        }
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = crush(l[i]);
+                r[i] = crush(r[i]);
+            }
         if (filterOn)
-        {
-            svfL.tick(l);
-            svfR.tick(r);
-            l = svfL.low;
-            r = svfR.low;
-        }
+            lowpass(l, r, n, svfL, svfR);
         if (softclipOn)
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = softclip<M>(l[i]);
+                r[i] = softclip<M>(r[i]);
+            }
+    }
+
+private:
+    /** Both channels at once, one per lane. */
+    static void lowpass(float* l, float* r, int n, dsp::Svf& fl, dsp::Svf& fr)
+    {
+        if (n <= 0)
+            return;
+        const dsp::Svf both[2] = { fl, fr };
+        SvfLanes f = SvfLanes::of(both, 2);
+        float lastL = 0, lastR = 0;
+        for (int i = 0; i < n; ++i)
         {
-            l = softclip(l);
-            r = softclip(r);
+            lastL = l[i];
+            lastR = r[i];
+            f.tick(lanes(lastL, lastR, 0.0f, 0.0f));
+            l[i] = f.low[0];
+            r[i] = f.low[1];
         }
+        f.store(fl, 0, lastL);
+        f.store(fr, 1, lastR);
     }
 };
 

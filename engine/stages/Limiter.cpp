@@ -11,8 +11,7 @@ Limiter Limiter::forBlock(const Params& p, float sr, LimiterState& s)
     lim.attackStep = 1.0f - std::exp(-1.0f / std::max(1.0f, 0.35f * lookahead));
     lim.releaseStep = 1.0f - std::exp(-1.0f / (std::max(p.lmRelease, 1.0f) * 0.001f * sr));
     lim.masterTarget = std::pow(10.0f, p.master / 20.0f);
-    if (s.masterGain < 0.0f)
-        s.masterGain = lim.masterTarget;
+    lim.beginBlock(s);
     lim.rmsCoef = 1.0f - std::exp(-1.0f / (0.3f * sr));
     lim.softclipOn = p.lmSoftclip;
     return lim;

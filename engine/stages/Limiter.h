@@ -2,6 +2,7 @@
 
 #include "Params.h"
 #include "dsp/DelayLine.h"
+#include "stages/FastMath.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,43 @@
 
 namespace talmo::stages
 {
+
+/** Minimum of 1 and the last n values pushed, kept as a monotonic queue: the same value as scanning all n
+    values every sample, at a constant cost per sample. Holds at most 256 values. */
+struct WindowMinimum
+{
+    static constexpr int capacity = 256;
+
+    std::array<float, capacity> values {};
+    std::array<uint32_t, capacity> times {};
+    int head = 0, count = 0;
+    uint32_t clock = 0;
+
+    void reset() { head = count = 0; }
+
+    bool empty() const { return count == 0; }
+
+    /** Adds this sample's value and returns the minimum over the window of n samples ending with it. */
+    float push(float t, int n)
+    {
+        ++clock;
+        while (count > 0 && clock - times[static_cast<size_t>(head)] >= static_cast<uint32_t>(n))
+        {
+            head = (head + 1) & (capacity - 1);
+            --count;
+        }
+        if (t < 1.0f) // values of 1 and above never lower the minimum
+        {
+            while (count > 0 && values[static_cast<size_t>((head + count - 1) & (capacity - 1))] >= t)
+                --count;
+            const auto at = static_cast<size_t>((head + count) & (capacity - 1));
+            values[at] = t;
+            times[at] = clock;
+            ++count;
+        }
+        return count > 0 ? values[static_cast<size_t>(head)] : 1.0f;
+    }
+};
 
 /** The limiter's delay lines, gain ring, gains and RMS accumulators (all engine members). */
 struct LimiterState
@@ -23,6 +61,7 @@ struct LimiterState
     float& masterGain;
     float& rmsSqL;
     float& rmsSqR;
+    WindowMinimum& window;
 };
 
 /** The block's readings for the output meters. */
@@ -50,18 +89,24 @@ struct Limiter
     /** Per-block values; sets the master gain to its target after prepare. */
     static Limiter forBlock(const Params& p, float sampleRate, LimiterState& s);
 
+    /** The part of the block setup that depends on the state: no glide after prepare. */
+    void beginBlock(LimiterState& s) const
+    {
+        if (s.masterGain < 0.0f)
+            s.masterGain = masterTarget;
+    }
+
     /** Bends magnitudes above 55 % of the ceiling smoothly towards it. */
+    template <class M = ExactMath>
     float softclip(float v) const
     {
         const float u = v / ceiling;
         const float a = std::fabs(u);
-        if (a <= softKnee)
-            return v;
-        const float bent = softKnee + softRange * std::tanh((a - softKnee) / softRange);
-        return std::copysign(bent, u) * ceiling;
+        const float bent = softKnee + softRange * M::tanh((a - softKnee) / softRange);
+        return a <= softKnee ? v : std::copysign(bent, u) * ceiling;
     }
 
-    /** Minimum of 1 and the first n ring entries. */
+    /** Minimum of 1 and the first n ring entries: the window the queue keeps. */
     static float windowMinimum(const std::array<float, 256>& ring, int32_t n)
     {
         float m = 1.0f;
@@ -70,38 +115,136 @@ struct Limiter
         return m;
     }
 
+    template <class M = ExactMath>
     void tick(float& l, float& r, LimiterState& s, LimiterReadings& out) const
     {
-        out.pre = std::max(out.pre, std::max(std::fabs(l), std::fabs(r)));
+        process<M>(&l, &r, 1, s, out);
+    }
+
+    static constexpr int chunk = 256;
+
+    template <class M = ExactMath>
+    void process(float* l, float* r, int n, LimiterState& s, LimiterReadings& out) const
+    {
+        for (int start = 0; start < n; start += chunk)
+            processChunk<M>(l + start, r + start, std::min(chunk, n - start), s, out);
+    }
+
+    template <class M>
+    void processChunk(float* l, float* r, int n, LimiterState& s, LimiterReadings& out) const
+    {
+        // What depends on the sample alone (load reading, soft clip, target gain) first, in loops that
+        // vectorise; then the gain smoothing, look-ahead delay, master glide and meters sample by sample.
+        float target[chunk];
+        float pre = out.pre;
+        for (int i = 0; i < n; ++i)
+            pre = std::max(pre, std::max(std::fabs(l[i]), std::fabs(r[i])));
+        out.pre = pre;
         if (softclipOn)
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = softclip<M>(l[i]);
+                r[i] = softclip<M>(r[i]);
+            }
+        for (int i = 0; i < n; ++i)
         {
-            l = softclip(l);
-            r = softclip(r);
+            const float pk = std::max(std::fabs(l[i]), std::fabs(r[i]));
+            target[i] = pk > ceiling ? ceiling / pk : 1.0f;
         }
-        const float pk = std::max(std::fabs(l), std::fabs(r));
-        const float t = pk > ceiling ? ceiling / pk : 1.0f;
-        const int32_t n = s.lookahead;
-        s.gainRing[static_cast<size_t>(s.ringIndex)] = t;
-        if (++s.ringIndex >= n)
-            s.ringIndex = 0;
-        const float m = windowMinimum(s.gainRing, n);
-        s.limGain += (m < s.limGain ? attackStep : releaseStep) * (m - s.limGain);
 
-        s.delayL.write(l);
-        s.delayR.write(r);
-        const float distance = static_cast<float>(n);
-        l = std::clamp(s.delayL.read(distance) * s.limGain, -ceiling, ceiling);
-        r = std::clamp(s.delayR.read(distance) * s.limGain, -ceiling, ceiling);
+        // The gain smoothing runs sample by sample; the delay, limit, clamp and master then in passes.
+        const int32_t look = s.lookahead;
+        int ring = s.ringIndex;
+        float gain = s.limGain, lowestGain = 1.0f;
+        float gains[chunk];
+        for (int i = 0; i < n; ++i)
+        {
+            const float t = target[i];
+            s.gainRing[static_cast<size_t>(ring)] = t;
+            if (++ring >= look)
+                ring = 0;
+            const float m = s.window.push(t, look);
+            gain += (m < gain ? attackStep : releaseStep) * (m - gain);
+            gains[i] = gain;
+            lowestGain = std::min(lowestGain, gain);
+        }
+        s.ringIndex = ring;
+        s.limGain = gain;
 
-        s.masterGain += (masterTarget - s.masterGain) * masterGlide;
-        l *= s.masterGain;
-        r *= s.masterGain;
+        // Write each sample, then read at distance `look`: the sample written look - 1 samples ago. The
+        // delay line holds more than a pass plus the look-ahead, so all writes can come first when the pass is
+        // no longer than the line less the look-ahead; the reads are then the line's contents from look - 1
+        // samples before the pass on.
+        float* bufL = s.delayL.buffer.data();
+        float* bufR = s.delayR.buffer.data();
+        const int len = s.delayL.size();
+        int w = s.delayL.writeIndex;
+        float delayedL[chunk], delayedR[chunk];
+        for (int done = 0; done < n;)
+        {
+            const int stretch = std::min(n - done, len - look);
+            int wr = w;
+            for (int i = 0; i < stretch; ++i)
+            {
+                bufL[wr] = l[done + i];
+                bufR[wr] = r[done + i];
+                if (++wr >= len)
+                    wr = 0;
+            }
+            int rd = w + 1 - look;
+            if (rd < 0)
+                rd += len;
+            for (int i = 0; i < stretch; ++i)
+            {
+                delayedL[done + i] = bufL[rd];
+                delayedR[done + i] = bufR[rd];
+                if (++rd >= len)
+                    rd = 0;
+            }
+            w = wr;
+            done += stretch;
+        }
+        s.delayL.writeIndex = s.delayR.writeIndex = w;
 
-        s.rmsSqL += (l * l - s.rmsSqL) * rmsCoef;
-        s.rmsSqR += (r * r - s.rmsSqR) * rmsCoef;
-        out.peakL = std::max(out.peakL, std::fabs(l));
-        out.peakR = std::max(out.peakR, std::fabs(r));
-        out.reductionDb = std::max(out.reductionDb, reductionDb(s.limGain));
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = std::clamp(delayedL[i] * gains[i], -ceiling, ceiling);
+            r[i] = std::clamp(delayedR[i] * gains[i], -ceiling, ceiling);
+        }
+        float master = s.masterGain;
+        if (master + (masterTarget - master) * masterGlide == master) // settled: every step leaves it
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] *= master;
+                r[i] *= master;
+            }
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                master += (masterTarget - master) * masterGlide;
+                l[i] *= master;
+                r[i] *= master;
+            }
+        s.masterGain = master;
+        float rmsL = s.rmsSqL, rmsR = s.rmsSqR;
+        for (int i = 0; i < n; ++i)
+        {
+            rmsL += (l[i] * l[i] - rmsL) * rmsCoef;
+            rmsR += (r[i] * r[i] - rmsR) * rmsCoef;
+        }
+        s.rmsSqL = rmsL;
+        s.rmsSqR = rmsR;
+        float peakL = out.peakL, peakR = out.peakR;
+        for (int i = 0; i < n; ++i)
+        {
+            peakL = std::max(peakL, std::fabs(l[i]));
+            peakR = std::max(peakR, std::fabs(r[i]));
+        }
+        out.peakL = peakL;
+        out.peakR = peakR;
+        // The reduction falls as the gain rises: its largest value is that of the lowest gain.
+        if (n > 0)
+            out.reductionDb = std::max(out.reductionDb, reductionDb(lowestGain));
     }
 
     static float reductionDb(float gain) { return gain <= 1e-9f ? 180.0f : -20.0f * std::log10(gain); }

@@ -2,6 +2,7 @@
 
 #include "Params.h"
 #include "dsp/OnePole.h"
+#include "stages/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,8 @@ struct Overdrive
     };
 
     int mode = tube;
-    float gain = 1;  // G
-    float norm = 1;  // N
+    float gain = 1; // G
+    float norm = 1; // N
     float mix = 0;
     float toneCoef = 0;
     float dcCoef = 0;
@@ -32,27 +33,29 @@ struct Overdrive
     static Overdrive forBlock(const Params& p, float sampleRate);
 
     /** The character's curve for a driven input u, before normalising (no DC blocking). */
+    template <class M = ExactMath>
     static float curve(int mode, float u)
     {
         switch (mode)
         {
             case diode:
-                return u >= 0.0f ? 1.0f - std::exp(-u) : -(1.0f - std::exp(u));
+                return u >= 0.0f ? 1.0f - M::exp(-u) : -(1.0f - M::exp(u));
             case germanium:
-                return u >= 0.0f ? std::tanh(u) : 0.75f * std::tanh(1.6f * u);
+                return u >= 0.0f ? M::tanh(u) : 0.75f * M::tanh(1.6f * u);
             case fuzz:
             {
-                const float c = std::clamp(1.4f * std::tanh(u), -1.0f, 1.0f);
+                const float c = std::clamp(1.4f * M::tanh(u), -1.0f, 1.0f);
                 return 0.8f * c + 0.35f * std::fabs(c);
             }
             default:
-                return std::tanh(u + 0.25f) - std::tanh(0.25f);
+                return M::tanh(u + 0.25f) - M::tanh(0.25f);
         }
     }
 
+    template <class M = ExactMath>
     float tick(float x, dsp::OnePole& tone, dsp::OnePole& dc) const
     {
-        float y = curve(mode, gain * x) * norm;
+        float y = curve<M>(mode, gain * x) * norm;
         if (mode == fuzz)
         {
             dc.state += (y - dc.state) * dcCoef;
@@ -63,6 +66,83 @@ struct Overdrive
         if (clip)
             out = std::clamp(out, -1.0f, 1.0f);
         return out;
+    }
+
+    /** Both channels of a buffer; the shaping runs as a separate pass so that it vectorises, the filters of
+        both channels in one loop so that their recursions overlap. */
+    template <class M = ExactMath>
+    void process(float* l, float* r, int n, dsp::OnePole& toneL, dsp::OnePole& dcL, dsp::OnePole& toneR,
+                 dsp::OnePole& dcR) const
+    {
+        constexpr int chunk = 256;
+        float shapedL[chunk], shapedR[chunk];
+        for (int start = 0; start < n; start += chunk)
+        {
+            const int len = std::min(chunk, n - start);
+            float* vl = l + start;
+            float* vr = r + start;
+            shapeAll<M>(vl, shapedL, len);
+            shapeAll<M>(vr, shapedR, len);
+            if (mode == fuzz)
+            {
+                float sl = dcL.state, sr = dcR.state;
+                for (int i = 0; i < len; ++i)
+                {
+                    sl += (shapedL[i] - sl) * dcCoef;
+                    sr += (shapedR[i] - sr) * dcCoef;
+                    shapedL[i] = shapedL[i] - sl;
+                    shapedR[i] = shapedR[i] - sr;
+                }
+                dcL.state = sl;
+                dcR.state = sr;
+            }
+            float tl = toneL.state, tr = toneR.state;
+            for (int i = 0; i < len; ++i)
+            {
+                tl += (shapedL[i] - tl) * toneCoef;
+                tr += (shapedR[i] - tr) * toneCoef;
+                shapedL[i] = tl;
+                shapedR[i] = tr;
+            }
+            toneL.state = tl;
+            toneR.state = tr;
+            for (int i = 0; i < len; ++i)
+            {
+                vl[i] = vl[i] + (shapedL[i] - vl[i]) * mix;
+                vr[i] = vr[i] + (shapedR[i] - vr[i]) * mix;
+            }
+            if (clip)
+                for (int i = 0; i < len; ++i)
+                {
+                    vl[i] = std::clamp(vl[i], -1.0f, 1.0f);
+                    vr[i] = std::clamp(vr[i], -1.0f, 1.0f);
+                }
+        }
+    }
+
+private:
+    template <class M>
+    void shapeAll(const float* x, float* y, int n) const
+    {
+        switch (mode)
+        {
+            case diode:
+                for (int i = 0; i < n; ++i)
+                    y[i] = curve<M>(diode, gain * x[i]) * norm;
+                break;
+            case germanium:
+                for (int i = 0; i < n; ++i)
+                    y[i] = curve<M>(germanium, gain * x[i]) * norm;
+                break;
+            case fuzz:
+                for (int i = 0; i < n; ++i)
+                    y[i] = curve<M>(fuzz, gain * x[i]) * norm;
+                break;
+            default:
+                for (int i = 0; i < n; ++i)
+                    y[i] = curve<M>(tube, gain * x[i]) * norm;
+                break;
+        }
     }
 };
 

@@ -14,8 +14,7 @@ PingPongDelay PingPongDelay::forBlock(const Params& p, float sr, PingPongState& 
     s.hpB.setCorner(180.0f, sr);
     s.lpA.setCorner(7000.0f, sr);
     s.lpB.setCorner(7000.0f, sr);
-    if (s.delaySamples < 0.0f || !d.on)
-        s.delaySamples = d.target;
+    d.beginBlock(s);
     return d;
 }
 

@@ -3,7 +3,10 @@
 #include "Params.h"
 #include "dsp/DelayLine.h"
 #include "dsp/OnePole.h"
+#include "stages/FastMath.h"
+#include "stages/FractionalRead.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talmo::stages
@@ -32,32 +35,107 @@ struct Widener
     /** Per-block values; also sets the 170 Hz split of both channels. */
     static Widener forBlock(const Params& p, float sampleRate, WidenerState& s);
 
+    template <class M = ExactMath>
     void tick(float& l, float& r, WidenerState& s) const
     {
-        s.lfoPhase += lfoStep;
-        if (s.lfoPhase >= 1.0f)
-            s.lfoPhase -= 1.0f;
-        const float sn = std::sin(twoPi * s.lfoPhase);
-        const float cs = std::cos(twoPi * s.lfoPhase);
+        process<M>(&l, &r, 1, s);
+    }
 
-        const float lowL = s.lowL.lowpass(l);
-        const float lowR = s.lowR.lowpass(r);
-        const float hiL = l - lowL;
-        const float hiR = r - lowR;
-        const float midHi = (hiL + hiR) * 0.5f;
-        const float sideHi = (hiL - hiR) * 0.5f;
-        const float lowMono = (lowL + lowR) * 0.5f;
+    template <class M = ExactMath>
+    void process(float* l, float* r, int n, WidenerState& s) const
+    {
+        for (int start = 0; start < n; start += chunk)
+            processChunk<M>(l + start, r + start, std::min(chunk, n - start), s);
+    }
 
-        s.lineA.write(midHi);
-        s.lineB.write(midHi);
-        const float a = s.lineA.read((sn * 0.0018f + 0.007f) * sampleRate);
-        const float b = s.lineB.read((cs * 0.0018f + 0.009f) * sampleRate);
+private:
+    static constexpr int chunk = 256;
 
-        const float m = lowMono + midHi;
-        const float side = (1.0f + width) * sideHi;
-        const float e = 0.6f * width * (a - b);
-        l = m + side + e;
-        r = m - side - e;
+    template <class M>
+    void processChunk(float* l, float* r, int n, WidenerState& s) const
+    {
+        float sn[chunk], cs[chunk], low[chunk], mid[chunk], side[chunk];
+        float lfo = s.lfoPhase;
+        for (int i = 0; i < n; ++i)
+        {
+            lfo += lfoStep;
+            if (lfo >= 1.0f)
+                lfo -= 1.0f;
+            sn[i] = twoPi * lfo;
+        }
+        s.lfoPhase = lfo;
+        for (int i = 0; i < n; ++i)
+        {
+            cs[i] = M::cos(sn[i]);
+            sn[i] = M::sin(sn[i]);
+        }
+
+        float lowL = s.lowL.state, lowR = s.lowR.state;
+        const float c170 = s.lowL.coef;
+        for (int i = 0; i < n; ++i)
+        {
+            lowL += (l[i] - lowL) * c170;
+            lowR += (r[i] - lowR) * c170;
+            const float hiL = l[i] - lowL;
+            const float hiR = r[i] - lowR;
+            mid[i] = (hiL + hiR) * 0.5f;
+            side[i] = (hiL - hiR) * 0.5f;
+            low[i] = (lowL + lowR) * 0.5f;
+        }
+        s.lowL.state = lowL;
+        s.lowR.state = lowR;
+
+        // Both lines always hold the same samples. Each read reaches at least one sample back from the write
+        // that precedes it, and no further than the line minus the chunk, so the chunk's samples can all be
+        // written first when the line is long enough; otherwise sample by sample.
+        float* bufA = s.lineA.buffer.data();
+        float* bufB = s.lineB.buffer.data();
+        const int len = s.lineA.size();
+        const int w0 = s.lineA.writeIndex;
+        const float reach = (0.0018f + 0.009f) * sampleRate + 2.0f;
+        if (static_cast<float>(len - n) > reach)
+        {
+            int w = w0;
+            int from[chunk];
+            for (int i = 0; i < n; ++i)
+            {
+                bufA[w] = mid[i];
+                bufB[w] = mid[i];
+                if (++w >= len)
+                    w = 0;
+                from[i] = w; // reads are measured from the slot after the one just written
+            }
+            s.lineA.writeIndex = s.lineB.writeIndex = w;
+            float distance[chunk], fraction[chunk], a[chunk], b[chunk];
+            int32_t at[chunk], next[chunk];
+            for (int i = 0; i < n; ++i)
+                distance[i] = (sn[i] * 0.0018f + 0.007f) * sampleRate;
+            FractionalRead::positions(from, distance, len, n, at, next, fraction);
+            FractionalRead::interpolate(bufA, at, next, fraction, n, a);
+            for (int i = 0; i < n; ++i)
+                distance[i] = (cs[i] * 0.0018f + 0.009f) * sampleRate;
+            FractionalRead::positions(from, distance, len, n, at, next, fraction);
+            FractionalRead::interpolate(bufB, at, next, fraction, n, b);
+            for (int i = 0; i < n; ++i)
+                sn[i] = 0.6f * width * (a[i] - b[i]);
+        }
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                s.lineA.write(mid[i]);
+                s.lineB.write(mid[i]);
+                const float a = s.lineA.read((sn[i] * 0.0018f + 0.007f) * sampleRate);
+                const float b = s.lineB.read((cs[i] * 0.0018f + 0.009f) * sampleRate);
+                sn[i] = 0.6f * width * (a - b);
+            }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float m = low[i] + mid[i];
+            const float sd = (1.0f + width) * side[i];
+            l[i] = m + sd + sn[i];
+            r[i] = m - sd - sn[i];
+        }
     }
 };
 

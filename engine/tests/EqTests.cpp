@@ -140,3 +140,23 @@ TEST(Equaliser, PrepareAtANewRateRedesignsWithUnchangedGains)
     for (size_t b = 0; b < 4; ++b)
         EXPECT_TRUE(sameCoefficients(e.eqL[b], expected[b])) << "band " << b + 1;
 }
+
+TEST(Equaliser, PipelinedBandsGiveExactlyBandAfterBandForAnyLength)
+{
+    const auto in = noise(4096, 0.8f, 31);
+    for (int len : { 1, 2, 3, 4, 5, 7, 64, 300 })
+    {
+        auto piped = designed({ 5, -3, 2, -6 }, 48000);
+        auto plain = piped;
+        std::vector<float> a = in, b = in;
+        for (size_t start = 0; start < in.size(); start += static_cast<size_t>(len))
+        {
+            const int n = static_cast<int>(std::min(static_cast<size_t>(len), in.size() - start));
+            talmo::stages::Equaliser::process(&a[start], n, piped);
+            for (auto& band : plain)
+                for (int i = 0; i < n; ++i)
+                    b[start + static_cast<size_t>(i)] = band.process(b[start + static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(a, b) << "passes of " << len;
+    }
+}

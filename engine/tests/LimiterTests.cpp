@@ -227,3 +227,25 @@ TEST(Limiter, OutputMetersFollowTheOutput)
         }
     }
 }
+
+TEST(Limiter, WindowMinimumQueueEqualsTheFullScanOfTheRing)
+{
+    // Random gains with runs of 1 (no limiting), repeated values and long descents, for every window length.
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int window : { 8, 13, 72, 144, 256 })
+    {
+        std::array<float, 256> ring {};
+        ring.fill(1.0f);
+        talmo::stages::WindowMinimum queue;
+        int index = 0;
+        for (int i = 0; i < 20000; ++i)
+        {
+            const float u = unit(rng);
+            const float t = u < 0.5f ? 1.0f : (u < 0.6f ? 0.5f : unit(rng));
+            ring[static_cast<size_t>(index)] = t;
+            index = (index + 1) % window;
+            ASSERT_EQ(queue.push(t, window), Limiter::windowMinimum(ring, window)) << "window " << window << " at " << i;
+        }
+    }
+}

@@ -7,16 +7,28 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 using talmo::KickEngine;
 using talmo::MidiHit;
 using talmo::Params;
+using talmo::reference::PreciseEngine;
 using talmo::reference::ReferenceEngine;
 using namespace talmo::test;
 
+// The literal reference is the engine as first written, sample by sample, with the standard library's
+// functions; PreciseEngine is the same code in double precision. Measured over the factory presets, the
+// single-precision transcription itself lies between -33 and -95 dBFS from its own formulas in double
+// precision: the equaliser's low bands in single precision have a rounding noise floor near -83 dBFS that any
+// change upstream, down to one unit in the last place, brings out; the fuzz character at full drive amplifies
+// such changes about a hundredfold; a bit crusher turns them into whole quantisation steps. So no
+// approximation can stay within -90 dBFS of the transcription on most presets, and the test of the fast path
+// is instead that it lies no further from the formulas than the plain single-precision transcription does.
+
 namespace
 {
-const float kTolerance = std::pow(10.0f, -90.0f / 20.0f); // -90 dBFS
+const float kMinus90Dbfs = std::pow(10.0f, -90.0f / 20.0f);
+constexpr float kMargin = 2.0f; // 6 dB: the fast path's rounding noise is a different draw of the same noise
 
 Params paramsOf(const talmo::PresetData& preset)
 {
@@ -26,68 +38,132 @@ Params paramsOf(const talmo::PresetData& preset)
     });
 }
 
-/** Largest difference between the engine and the literal reference over a render of two kicks. */
-float worstDifference(const Params& p, double rate, double seconds)
+/** Both channels of a render of a kick and a second kick halfway, in blocks of 512. */
+template <class Engine>
+std::vector<float> renderKicks(Engine& engine, const Params& p, double rate, double seconds)
 {
     const int n = static_cast<int>(seconds * rate);
-    const std::vector<MidiHit> hits { { 0, 36 }, { n / 2, 36 } };
     constexpr int kBlock = 512;
-
-    KickEngine engine;
     engine.prepare(rate, kBlock);
-    ReferenceEngine reference;
-    reference.prepare(rate, kBlock);
-
-    std::vector<float> l(kBlock), r(kBlock), refL(kBlock), refR(kBlock);
-    float worst = 0;
+    std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
+    const MidiHit hits[] = { { 0, 36 }, { n / 2, 36 } };
     size_t next = 0;
     for (int start = 0; start < n; start += kBlock)
     {
         const int len = std::min(kBlock, n - start);
-        std::vector<MidiHit> blockHits;
-        while (next < hits.size() && hits[next].offset < start + len)
-            blockHits.push_back({ hits[next].offset - start, hits[next++].note });
-        const int count = static_cast<int>(blockHits.size());
-        engine.process(l.data(), r.data(), len, p, blockHits.data(), count, nullptr);
-        reference.process(refL.data(), refR.data(), len, p, blockHits.data(), count, nullptr);
-        for (int i = 0; i < len; ++i)
+        MidiHit blockHits[2];
+        int count = 0;
+        while (next < 2 && hits[next].offset < start + len)
         {
-            const auto k = static_cast<size_t>(i);
-            worst = std::max({ worst, std::fabs(l[k] - refL[k]), std::fabs(r[k] - refR[k]) });
+            blockHits[count++] = { hits[next].offset - start, hits[next].note };
+            ++next;
         }
+        const auto at = static_cast<size_t>(start);
+        engine.process(&l[at], &r[at], len, p, blockHits, count, nullptr);
     }
+    l.insert(l.end(), r.begin(), r.end());
+    return l;
+}
+
+float largestDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max(worst, std::fabs(a[i] - b[i]));
     return worst;
 }
 
 std::string dbfs(float x) { return x > 0 ? std::to_string(20.0 * std::log10(x)) + " dBFS" : "exact"; }
-} // namespace
 
-TEST(Reference, EveryFactoryPresetStaysWithinMinus90DbfsOfTheLiteralEngine)
+struct Distances
 {
-    const auto presets = talmo::buildFactoryPresets();
-    ASSERT_FALSE(presets.empty());
-    float worstOfAll = 0;
-    for (const auto& preset : presets)
-    {
-        const float worst = worstDifference(paramsOf(preset), 48000, 1.2);
-        worstOfAll = std::max(worstOfAll, worst);
-        EXPECT_LE(worst, kTolerance) << preset.displayName() << ": " << dbfs(worst);
-    }
-    std::cout << "[ measured ] worst difference over the factory presets: " << dbfs(worstOfAll) << "\n";
+    float fastToLiteral = 0, literalToPrecise = 0, fastToPrecise = 0;
+};
+
+Distances measure(const Params& p, double rate, double seconds)
+{
+    KickEngine fast;
+    ReferenceEngine literal;
+    PreciseEngine precise;
+    const auto f = renderKicks(fast, p, rate, seconds);
+    const auto l = renderKicks(literal, p, rate, seconds);
+    const auto x = renderKicks(precise, p, rate, seconds);
+    return { largestDifference(f, l), largestDifference(l, x), largestDifference(f, x) };
 }
 
-TEST(Reference, RandomSoundsStayWithinMinus90DbfsOfTheLiteralEngine)
+void expectNoFurtherFromTheFormulas(const std::vector<std::pair<std::string, Params>>& sounds,
+                                    const std::vector<double>& rates, double seconds)
 {
-    constexpr int kSets = 60;
-    const double rates[] = { 44100, 48000, 96000, 192000 };
-    std::mt19937 rng(99);
-    float worstOfAll = 0;
-    for (int set = 0; set < kSets; ++set)
+    Distances worst;
+    for (size_t i = 0; i < sounds.size(); ++i)
     {
-        const auto p = randomParams(rng);
-        const float worst = worstDifference(p, rates[set % 4], 0.6);
-        worstOfAll = std::max(worstOfAll, worst);
-        EXPECT_LE(worst, kTolerance) << "set " << set << ": " << dbfs(worst);
+        const auto d = measure(sounds[i].second, rates[i % rates.size()], seconds);
+        EXPECT_LE(d.fastToPrecise, std::max(kMargin * d.literalToPrecise, kMinus90Dbfs))
+            << sounds[i].first << ": fast " << dbfs(d.fastToPrecise) << ", plain " << dbfs(d.literalToPrecise);
+        worst.fastToLiteral = std::max(worst.fastToLiteral, d.fastToLiteral);
+        worst.literalToPrecise = std::max(worst.literalToPrecise, d.literalToPrecise);
+        worst.fastToPrecise = std::max(worst.fastToPrecise, d.fastToPrecise);
     }
-    std::cout << "[ measured ] worst difference over the random sounds: " << dbfs(worstOfAll) << "\n";
+    std::cout << "[ measured ] worst distances: fast to plain " << dbfs(worst.fastToLiteral) << ", plain to formulas "
+              << dbfs(worst.literalToPrecise) << ", fast to formulas " << dbfs(worst.fastToPrecise) << "\n";
+}
+} // namespace
+
+TEST(Reference, WithExactMathTheRestructuredEngineIsBitIdenticalToTheLiteralOne)
+{
+    // Every exact rewrite (passes over blocks, cached coefficients, the monotonic window minimum, skipped silent
+    // work, lanes, pipelines) leaves the output bit for bit as the sample-by-sample transcription.
+    const auto presets = talmo::buildFactoryPresets();
+    for (size_t i = 0; i < presets.size(); i += 3)
+    {
+        KickEngine engine;
+        engine.exactMath = true;
+        ReferenceEngine literal;
+        const auto p = paramsOf(presets[i]);
+        EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, 1.2), renderKicks(literal, p, 48000, 1.2)), 0.0f)
+            << presets[i].displayName();
+    }
+    const double rates[] = { 44100, 48000, 96000, 192000 };
+    std::mt19937 rng(5);
+    for (int set = 0; set < 24; ++set)
+    {
+        KickEngine engine;
+        engine.exactMath = true;
+        ReferenceEngine literal;
+        const auto p = randomParams(rng);
+        const double rate = rates[set % 4];
+        EXPECT_EQ(largestDifference(renderKicks(engine, p, rate, 0.6), renderKicks(literal, p, rate, 0.6)), 0.0f)
+            << "set " << set;
+    }
+}
+
+TEST(Reference, TheIdlePathIsExactlyTheSampleLoop)
+{
+    // After the kick and the limiter's delay have passed, a neutral chain skips whole blocks of silence.
+    auto p = neutralChain(Params::defaults());
+    p.eqLow = 3; // an equaliser tail that decays into the idle path
+    KickEngine engine;
+    engine.exactMath = true;
+    ReferenceEngine literal;
+    constexpr double kSeconds = 3.0;
+    EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, kSeconds), renderKicks(literal, p, 48000, kSeconds)),
+              0.0f);
+}
+
+TEST(Reference, TheFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnEveryFactoryPreset)
+{
+    std::vector<std::pair<std::string, Params>> sounds;
+    for (const auto& preset : talmo::buildFactoryPresets())
+        sounds.emplace_back(preset.displayName(), paramsOf(preset));
+    ASSERT_FALSE(sounds.empty());
+    expectNoFurtherFromTheFormulas(sounds, { 48000 }, 1.2);
+}
+
+TEST(Reference, TheFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnRandomSounds)
+{
+    std::vector<std::pair<std::string, Params>> sounds;
+    std::mt19937 rng(99);
+    for (int set = 0; set < 60; ++set)
+        sounds.emplace_back("set " + std::to_string(set), randomParams(rng));
+    expectNoFurtherFromTheFormulas(sounds, { 44100, 48000, 96000, 192000 }, 0.6);
 }

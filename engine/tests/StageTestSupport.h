@@ -35,7 +35,7 @@ inline stages::PingPongState delayStateOf(KickEngine& e)
 inline stages::LimiterState limiterStateOf(KickEngine& e)
 {
     return { e.limDelayL,  e.limDelayR,  e.gainRing, e.ringIndex, e.lookaheadSamples,
-             e.limGain,    e.masterGain, e.rmsSqL,   e.rmsSqR };
+             e.limGain,    e.masterGain, e.rmsSqL,   e.rmsSqR,    e.limWindow };
 }
 
 /** Uniform noise in [-amplitude, amplitude] from a fixed seed. */

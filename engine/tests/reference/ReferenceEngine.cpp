@@ -51,10 +51,11 @@ private:
 };
 } // namespace
 
-void ReferenceEngine::prepare(double rate, int /*maximumBlockSize*/)
+template <class T>
+void Engine<T>::prepare(double rate, int /*maximumBlockSize*/)
 {
-    sampleRate = static_cast<float>(rate);
-    const float sr = sampleRate;
+    sampleRate = static_cast<T>(rate);
+    const T sr = sampleRate;
 
     widenLineA.resize(lengthAtLeast(0.04 * sr, 4, 5));
     widenLineB.resize(lengthAtLeast(0.04 * sr, 4, 5));
@@ -63,7 +64,7 @@ void ReferenceEngine::prepare(double rate, int /*maximumBlockSize*/)
     limDelayL.resize(260);
     limDelayR.resize(260);
 
-    const float s = sr / 44100.0f;
+    const T s = sr / 44100.0f;
     static constexpr int combLengths[6] = { 1116, 1188, 1277, 1356, 1422, 1491 };
     static constexpr int allpassLengths[3] = { 556, 441, 341 };
     for (size_t i = 0; i < combs.size(); ++i)
@@ -104,7 +105,8 @@ void ReferenceEngine::prepare(double rate, int /*maximumBlockSize*/)
     prepared = true;
 }
 
-void ReferenceEngine::updateEq(const Params& p)
+template <class T>
+void Engine<T>::updateEq(const Params& p)
 {
     // Redesign when any gain differs from the last design (a weighted key of the gains is not unique and
     // swallows small moves), and on the first block after construction or prepare.
@@ -120,7 +122,8 @@ void ReferenceEngine::updateEq(const Params& p)
     designEq(eqR.data(), gains, sampleRate);
 }
 
-void ReferenceEngine::setupBlock(const Params& p, ChainState& chain)
+template <class T>
+void Engine<T>::setupBlock(const Params& p, ChainState& chain)
 {
     updateEq(p);
 
@@ -129,25 +132,26 @@ void ReferenceEngine::setupBlock(const Params& p, ChainState& chain)
     {
         const auto& layer = p.layers[k];
         block.enabled[k] = anySolo ? layer.solo : !layer.mute;
-        const float theta = (layer.pan + 1.0f) * kPi / 4.0f;
+        const T theta = (layer.pan + 1.0f) * kPi / 4.0f;
         block.panL[k] = std::sqrt(2.0f) * std::cos(theta);
         block.panR[k] = std::sqrt(2.0f) * std::sin(theta);
         block.layerPeak[k] = 0;
     }
 
-    const float sr = sampleRate;
-    block.overdrive = Overdrive::forBlock(p, sr);
-    block.dirt = Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
-    block.rumble = Rumble::forBlock(p, sr, chain.rumble);
-    block.widener = Widener::forBlock(p, sr, chain.widener);
-    block.delay = PingPongDelay::forBlock(p, sr, chain.delay);
-    block.compressor = Compressor::forBlock(p, sr);
-    block.limiter = Limiter::forBlock(p, sr, chain.limiter);
+    const T sr = sampleRate;
+    block.overdrive = Overdrive<T>::forBlock(p, sr);
+    block.dirt = Dirt<T>::forBlock(p, sr, dirtSvfL, dirtSvfR);
+    block.rumble = Rumble<T>::forBlock(p, sr, chain.rumble);
+    block.widener = Widener<T>::forBlock(p, sr, chain.widener);
+    block.delay = PingPongDelay<T>::forBlock(p, sr, chain.delay);
+    block.compressor = Compressor<T>::forBlock(p, sr);
+    block.limiter = Limiter<T>::forBlock(p, sr, chain.limiter);
     block.compReductionDb = 0;
     block.limiterReadings = {};
 }
 
-ReferenceEngine::ChainState ReferenceEngine::chainState()
+template <class T>
+typename Engine<T>::ChainState Engine<T>::chainState()
 {
     return { { combs, allpasses, rumbleSvf1, rumbleSvf2, rumbleHp, duckEnv },
              { widenLineA, widenLineB, widenLowL, widenLowR, lfoPhase },
@@ -155,9 +159,10 @@ ReferenceEngine::ChainState ReferenceEngine::chainState()
              { limDelayL, limDelayR, gainRing, ringIndex, lookaheadSamples, limGain, masterGain, rmsSqL, rmsSqR } };
 }
 
-void ReferenceEngine::trigger(int note)
+template <class T>
+void Engine<T>::trigger(int note)
 {
-    const float step = 1.0f / (sampleRate * kRetriggerFadeSeconds);
+    const float step = 1.0f / (static_cast<float>(sampleRate) * kRetriggerFadeSeconds);
     for (auto& v : voices)
         if (v.active && v.fadeStep == 0.0f)
             v.fadeStep = step;
@@ -191,27 +196,28 @@ void ReferenceEngine::trigger(int note)
         meters->hitCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-void ReferenceEngine::renderSample(const Params& p, float& l, float& r, float* tapSums)
+template <class T>
+void Engine<T>::renderSample(const Params& p, T& l, T& r, T* tapSums)
 {
     l = r = 0;
     for (auto& v : voices)
     {
         if (!v.active)
             continue;
-        const float ratio = p.fixedNote ? 1.0f : std::exp2(static_cast<float>(v.note - 36) / 12.0f);
-        float s[3];
+        const T ratio = p.fixedNote ? 1.0f : std::exp2(static_cast<T>(v.note - 36) / 12.0f);
+        T s[3];
         renderVoice(v, p, ratio, s);
-        const float f = v.fade;
+        const T f = v.fade;
         for (size_t k = 0; k < 3; ++k)
         {
-            const float x = s[k] * f;
+            const T x = s[k] * f;
             if (block.enabled[k])
             {
                 l += x * block.panL[k];
                 r += x * block.panR[k];
                 tapSums[k] += x;
             }
-            block.layerPeak[k] = std::max(block.layerPeak[k], std::fabs(x));
+            block.layerPeak[k] = std::max<T>(block.layerPeak[k], std::fabs(x));
         }
         if (v.fadeStep > 0.0f)
         {
@@ -224,7 +230,8 @@ void ReferenceEngine::renderSample(const Params& p, float& l, float& r, float* t
     }
 }
 
-void ReferenceEngine::runChain(ChainState& s, float& l, float& r)
+template <class T>
+void Engine<T>::runChain(ChainState& s, T& l, T& r)
 {
     const Block& b = block;
     if (b.overdrive.on)
@@ -239,32 +246,34 @@ void ReferenceEngine::runChain(ChainState& s, float& l, float& r)
     if (b.delay.on)
         b.delay.tick(l, r, s.delay);
     else
-        PingPongDelay::idle(s.delay);
-    l = Equaliser::tick(l, eqL);
-    r = Equaliser::tick(r, eqR);
-    block.compReductionDb = std::max(block.compReductionDb, b.compressor.tick(l, r, compEnvDb));
+        PingPongDelay<T>::idle(s.delay);
+    l = Equaliser<T>::tick(l, eqL);
+    r = Equaliser<T>::tick(r, eqR);
+    block.compReductionDb = std::max<T>(block.compReductionDb, b.compressor.tick(l, r, compEnvDb));
     b.limiter.tick(l, r, s.limiter, block.limiterReadings);
 }
 
-void ReferenceEngine::publishMeters()
+template <class T>
+void Engine<T>::publishMeters()
 {
     if (meters == nullptr)
         return;
     std::atomic<float>* peaks[3] = { &meters->layerPeak1, &meters->layerPeak2, &meters->layerPeak3 };
     for (size_t k = 0; k < 3; ++k)
-        Meters::raise(*peaks[k], block.enabled[k] ? block.layerPeak[k] : 0.0f);
+        Meters::raise(*peaks[k], static_cast<float>(block.enabled[k] ? block.layerPeak[k] : T(0)));
 
     const auto& lim = block.limiterReadings;
-    Meters::raise(meters->compReductionDb, block.compReductionDb);
-    Meters::raise(meters->limiterLoad, lim.pre / std::max(block.limiter.ceiling, 1e-6f));
-    Meters::raise(meters->outPeakL, lim.peakL);
-    Meters::raise(meters->outPeakR, lim.peakR);
-    meters->outRmsL.store(std::sqrt(rmsSqL), std::memory_order_relaxed);
-    meters->outRmsR.store(std::sqrt(rmsSqR), std::memory_order_relaxed);
-    Meters::raise(meters->limiterReductionDb, lim.reductionDb);
+    Meters::raise(meters->compReductionDb, static_cast<float>(block.compReductionDb));
+    Meters::raise(meters->limiterLoad, static_cast<float>(lim.pre / std::max<T>(block.limiter.ceiling, 1e-6f)));
+    Meters::raise(meters->outPeakL, static_cast<float>(lim.peakL));
+    Meters::raise(meters->outPeakR, static_cast<float>(lim.peakR));
+    meters->outRmsL.store(static_cast<float>(std::sqrt(rmsSqL)), std::memory_order_relaxed);
+    meters->outRmsR.store(static_cast<float>(std::sqrt(rmsSqR)), std::memory_order_relaxed);
+    Meters::raise(meters->limiterReductionDb, static_cast<float>(lim.reductionDb));
 }
 
-void ReferenceEngine::process(float* left, float* right, int numSamples, const Params& p, const MidiHit* hits,
+template <class T>
+void Engine<T>::process(float* left, float* right, int numSamples, const Params& p, const MidiHit* hits,
                          int numHits, const Taps* taps)
 {
     if (!prepared)
@@ -285,25 +294,25 @@ void ReferenceEngine::process(float* left, float* right, int numSamples, const P
         while (next < numHits && hits[next].offset <= i)
             trigger(hits[next++].note);
 
-        float tapSums[3] = { 0, 0, 0 };
-        float l, r;
+        T tapSums[3] = { 0, 0, 0 };
+        T l, r;
         renderSample(p, l, r, tapSums);
 
         if (taps != nullptr)
         {
             if (taps->layer1 != nullptr)
-                taps->layer1[i] = tapSums[0];
+                taps->layer1[i] = static_cast<float>(tapSums[0]);
             if (taps->layer2 != nullptr)
-                taps->layer2[i] = tapSums[1];
+                taps->layer2[i] = static_cast<float>(tapSums[1]);
             if (taps->layer3 != nullptr)
-                taps->layer3[i] = tapSums[2];
+                taps->layer3[i] = static_cast<float>(tapSums[2]);
         }
 
         l *= kHeadroom;
         r *= kHeadroom;
         runChain(chain, l, r);
-        left[i] = l;
-        right[i] = r;
+        left[i] = static_cast<float>(l);
+        right[i] = static_cast<float>(r);
     }
 
     while (next < numHits)
@@ -312,9 +321,13 @@ void ReferenceEngine::process(float* left, float* right, int numSamples, const P
     publishMeters();
 }
 
-void ReferenceEngine::designEq(dsp::Biquad* bands, const float* gainsDb, double rate)
+template <class T>
+void Engine<T>::designEq(Biquad<T>* bands, const float* gainsDb, double rate)
 {
-    Equaliser::design(bands, gainsDb, rate);
+    Equaliser<T>::design(bands, gainsDb, rate);
 }
+
+template class Engine<float>;
+template class Engine<double>;
 
 } // namespace talmo::reference
