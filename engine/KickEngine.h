@@ -187,8 +187,6 @@ private:
     void computeCoefficients(const Params& params, ChainState& chain);
     void updateEq(const Params& params);
     void trigger(int note);
-    void renderSample(const Params& params, float& l, float& r, float* tapSums);
-    void runChain(ChainState& s, float& l, float& r);
     void renderPass(float* l, float* r, int n, float* tapSums[3], bool exactUpstream);
     void renderVoicePass(Voice& v, int n, float* l, float* r, float* tapSums[3], bool exactUpstream);
     template <class Down>
