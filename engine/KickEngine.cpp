@@ -275,18 +275,26 @@ void KickEngine::renderVoicePass(Voice& v, int n, float* l, float* r, float* tap
     int count = 0;
     bool ends = false;
     const double endAge = block.voice.endAge;
-    while (count < n && !ends)
-    {
-        fades[count] = fade;
-        ++count;
-        if (v.fadeStep > 0.0f)
+    if (v.fadeStep > 0.0f)
+        while (count < n && !ends)
         {
+            fades[count] = fade;
+            ++count;
             fade -= v.fadeStep;
-            ends = fade <= 0.0f;
+            ends = fade <= 0.0f || v.age + static_cast<double>(count) > endAge;
         }
-        ends = ends || v.age + static_cast<double>(count) > endAge;
+    else
+    {
+        // Not fading: the voice sounds at its fade until its age passes the end.
+        while (count < n && !(v.age + static_cast<double>(count + 1) > endAge))
+            ++count;
+        if (count < n)
+        {
+            ++count; // the sample on which the age passes the end is still rendered
+            ends = true;
+        }
+        std::fill(fades, fades + count, fade);
     }
-
     float s[3][kChunk];
     if (exactUpstream)
         renderVoiceBlock<stages::ExactMath>(v, count, s[0], s[1], s[2]);
@@ -297,21 +305,19 @@ void KickEngine::renderVoicePass(Voice& v, int n, float* l, float* r, float* tap
 
     for (size_t k = 0; k < 3; ++k)
     {
-        const float* x = s[k];
-        float peak = block.layerPeak[k];
+        float* y = s[k];
         for (int i = 0; i < count; ++i)
-            peak = std::max(peak, std::fabs(x[i] * fades[i]));
-        block.layerPeak[k] = peak;
+            y[i] = y[i] * fades[i];
+        block.layerPeak[k] = stages::peakMagnitude(y, count, block.layerPeak[k]);
         if (!block.enabled[k])
             continue;
         const float gl = block.panL[k], gr = block.panR[k];
         float* tap = tapSums[k];
         for (int i = 0; i < count; ++i)
         {
-            const float y = x[i] * fades[i];
-            l[i] += y * gl;
-            r[i] += y * gr;
-            tap[i] += y;
+            l[i] += y[i] * gl;
+            r[i] += y[i] * gr;
+            tap[i] += y[i];
         }
     }
 }

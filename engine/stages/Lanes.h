@@ -30,8 +30,33 @@ inline Lanes splat(float a) { return { { a, a, a, a } }; }
 
 #include "dsp/Svf.h"
 
+#include <cmath>
+
 namespace talmo::stages
 {
+
+/** The largest of `start` and |x[i]|: the same value as a running maximum, as the maximum of a set of
+    magnitudes does not depend on the order it is taken in. */
+inline float peakMagnitude(const float* x, int n, float start)
+{
+    float peak = start;
+    int i = 0;
+#if defined(__GNUC__)
+    if (n >= 4)
+    {
+        Lanes m = splat(start);
+        for (; i + 4 <= n; i += 4)
+        {
+            const Lanes a = lanes(std::fabs(x[i]), std::fabs(x[i + 1]), std::fabs(x[i + 2]), std::fabs(x[i + 3]));
+            m = a > m ? a : m;
+        }
+        peak = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    }
+#endif
+    for (; i < n; ++i)
+        peak = std::max(peak, std::fabs(x[i]));
+    return peak;
+}
 
 /** Up to four state-variable filters side by side, one per lane; ticks like dsp::Svf::tick. */
 struct SvfLanes

@@ -3,6 +3,7 @@
 #include "Params.h"
 #include "dsp/DelayLine.h"
 #include "stages/FastMath.h"
+#include "stages/Lanes.h"
 
 #include <algorithm>
 #include <array>
@@ -136,10 +137,7 @@ struct Limiter
         // What depends on the sample alone (load reading, soft clip, target gain) first, in loops that
         // vectorise; then the gain smoothing, look-ahead delay, master glide and meters sample by sample.
         float target[chunk];
-        float pre = out.pre;
-        for (int i = 0; i < n; ++i)
-            pre = std::max(pre, std::max(std::fabs(l[i]), std::fabs(r[i])));
-        out.pre = pre;
+        out.pre = peakMagnitude(r, n, peakMagnitude(l, n, out.pre));
         if (softclipOn)
             for (int i = 0; i < n; ++i)
             {
@@ -234,14 +232,8 @@ struct Limiter
         }
         s.rmsSqL = rmsL;
         s.rmsSqR = rmsR;
-        float peakL = out.peakL, peakR = out.peakR;
-        for (int i = 0; i < n; ++i)
-        {
-            peakL = std::max(peakL, std::fabs(l[i]));
-            peakR = std::max(peakR, std::fabs(r[i]));
-        }
-        out.peakL = peakL;
-        out.peakR = peakR;
+        out.peakL = peakMagnitude(l, n, out.peakL);
+        out.peakR = peakMagnitude(r, n, out.peakR);
         // The reduction falls as the gain rises: its largest value is that of the lowest gain.
         if (n > 0)
             out.reductionDb = std::max(out.reductionDb, reductionDb(lowestGain));
