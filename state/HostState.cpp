@@ -37,7 +37,8 @@ std::unique_ptr<juce::XmlElement> readXml(const void* data, int sizeInBytes)
 
 void dropNonFiniteValues(juce::XmlElement& root)
 {
-    for (auto* child : root.getChildWithTagNameIterator("PARAM"))
+    // The parameter tree takes a parameter's value from any child whose "id" matches, whatever its tag.
+    for (auto* child : root.getChildIterator())
         if (child->hasAttribute("value") && !readFiniteFloat(child->getStringAttribute("value")))
             child->removeAttribute("value");
 }

@@ -242,9 +242,11 @@ TEST_F(HostState, NonFiniteValuesGiveTheDefault)
         const char* id;
         const char* text;
     } bad[] = { { "master", "nan" }, { "l1_tune", "inf" }, { "l2_tune", "-inf" }, { "l3_tune", "1e39" },
-                { "l1_decay", "-NaN" } };
+                { "l1_decay", "-NaN" }, { "l2_decay", "1e2100000023840" } };
     for (const auto& b : bad)
         xml->getChildByAttribute("id", b.id)->setAttribute("value", b.text);
+    // The parameter tree reads a matching "id" under any tag, so a retagged child must be checked too.
+    xml->getChildByAttribute("id", "l2_decay")->setTagName("OTHER");
 
     TalmoAudioProcessor target;
     restore(target, blobOf(*xml));
