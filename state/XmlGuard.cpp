@@ -1,5 +1,7 @@
 #include "XmlGuard.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -48,27 +50,39 @@ bool hasInstructionAfterTheRoot(const char* text)
             return std::strstr(p, "<?") != nullptr;
     return false;
 }
-/** Whether the text ends inside a hexadecimal character reference ("&#x" and up to eight hex digits): the
-    parser steps over the character after such a reference, which there is its terminating zero. */
-bool endsInsideHexReference(const char* text)
+/** Whether every '&' starts a reference of the forms our files use: a predefined name (amp, quot, apos, lt,
+    gt) or a decimal or hexadecimal character number, each closed by ';'. The parser treats any other "&...;" as
+    an external entity and parses its text as markup again, and it reads past the end of a text that stops
+    inside a hexadecimal reference. */
+bool hasOnlyKnownReferences(const char* text)
 {
-    for (const char* p = std::strstr(text, "&#"); p != nullptr; p = std::strstr(p + 2, "&#"))
+    static const char* const names[] = { "amp;", "quot;", "apos;", "lt;", "gt;" };
+    for (const char* p = std::strchr(text, '&'); p != nullptr; p = std::strchr(p + 1, '&'))
     {
-        if (p[2] != 'x' && p[2] != 'X')
+        const char* q = p + 1;
+        bool known = false;
+        for (const char* name : names)
+            known = known || strncasecmp(q, name, std::strlen(name)) == 0;
+        if (known)
             continue;
-        const char* q = p + 3;
-        for (int digits = 0; digits < 8 && std::isxdigit(static_cast<unsigned char>(*q)); ++digits)
+        if (*q++ != '#')
+            return false;
+        const bool hex = *q == 'x' || *q == 'X';
+        if (hex)
             ++q;
-        if (*q == 0)
-            return true;
+        const char* digits = q;
+        while (hex ? std::isxdigit(static_cast<unsigned char>(*q)) : std::isdigit(static_cast<unsigned char>(*q)))
+            ++q;
+        if (q == digits || *q != ';')
+            return false;
     }
-    return false;
+    return true;
 }
 } // namespace
 
 bool isSafeToParse(const juce::String& text)
 {
-    if (hasInstructionAfterTheRoot(text.toRawUTF8()) || endsInsideHexReference(text.toRawUTF8()))
+    if (hasInstructionAfterTheRoot(text.toRawUTF8()) || !hasOnlyKnownReferences(text.toRawUTF8()))
         return false;
     int depth = 0;
     for (const char* p = text.toRawUTF8(); p != nullptr && *p != 0;)

@@ -12,9 +12,10 @@ inline constexpr int kMaxXmlDepth = 64;
     and once per entity expansion, so deep nesting or a document type declaration can exhaust the stack.
     Refuses texts whose element nesting exceeds kMaxXmlDepth and texts with any <!...> declaration other than
     comments and CDATA sections, and texts with "<?" anywhere after the first element starts (the parser never
-    returns from a processing instruction inside an element that text follows), and texts that end inside a
-    hexadecimal character reference (the parser reads past their end). Says nothing about well-formedness: the
-    parser still decides that. */
+    returns from a processing instruction inside an element that text follows), and texts with an '&' that
+    does not start a predefined or numeric character reference closed by ';' (the parser re-parses unknown
+    entities as markup and reads past a text that ends inside a hexadecimal one). Says nothing about
+    well-formedness: the parser still decides that. */
 bool isSafeToParse(const juce::String& text);
 
 } // namespace talmo

@@ -101,6 +101,7 @@ std::vector<BankCase> bankCases()
         { "nested entity", kDeclaration + nestedEntity("TalmoUserBank"), {}, true },
         { "processing instruction before text", kDeclaration + "<TalmoUserBank><?x?>text</TalmoUserBank>", {}, true },
         { "cut inside a character reference", kDeclaration + "<TalmoUserBank>&#X", {}, true },
+        { "unknown entity holding markup", kDeclaration + "<TalmoUserBank>z&<a>&#x;</TalmoUserBank>", {}, true },
         { "processing instruction in a broken attribute",
           kDeclaration + "<TalmoUserBank><Preset slot=\"1\" \xAE\xDFname=\"A<?x a=\"1\"?>t <Preset a=\"1\"/></TalmoUserBank>", {},
           true },
@@ -177,6 +178,7 @@ std::vector<ImportCase> unreadablePresetFiles()
         { "nested entity", nestedEntity("TalmoPreset") },
         { "processing instruction before text", kDeclaration + "<TalmoPreset p_master=\"1\"><?x?>text</TalmoPreset>" },
         { "cut inside a character reference", kDeclaration + "<TalmoPreset p_master=\"1\" name=\"&#x4" },
+        { "unknown entity", kDeclaration + "<TalmoPreset p_master=\"1\" name=\"&nbsp;\"/>" },
         { "no known value", kDeclaration + "<TalmoPreset name=\"X\" master=\"1\" p_nothing=\"2\" p_=\"3\"/>" },
         { "only non-finite values", kDeclaration + "<TalmoPreset name=\"X\" p_master=\"nan\" p_l1_tune=\"inf\"/>" },
     };
