@@ -114,10 +114,12 @@ public:
     // Beyond the state above: the limiter's window minimum, kept as a monotonic queue over gainRing's window.
     stages::WindowMinimum limWindow;
 
-    /** Render with the standard library's functions throughout instead of the fast approximations: the output
-        is then bit-identical to a plain sample-by-sample transcription of the formulas, at several times the
-        cost. Set while the engine is not running. */
-    bool exactMath = false;
+    /** Render with the standard library's functions throughout (the default): the output is then bit-identical
+        to a plain sample-by-sample transcription of the formulas. False selects the fast approximations, several
+        times quicker but not within -90 dBFS of that transcription on every factory preset; meant for renders
+        that only need the picture of a kick, never for the audio the host receives. Set while the engine is not
+        running. */
+    bool exactMath = true;
 
 private:
     /** Samples rendered per pass of the block loop: voices, then each stage over the pass. */

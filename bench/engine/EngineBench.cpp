@@ -112,9 +112,11 @@ Params fullChain()
 }
 
 /** Renders blocks of 512 at a rate; hits every `hitEvery` blocks (0: never) at the given offsets. */
-void run(benchmark::State& state, const Params& p, double rate, int hitEvery, std::vector<MidiHit> hits)
+void run(benchmark::State& state, const Params& p, double rate, int hitEvery, std::vector<MidiHit> hits,
+         bool exactMath = true)
 {
     KickEngine engine;
+    engine.exactMath = exactMath;
     talmo::Meters meters;
     engine.meters = &meters;
     engine.prepare(rate, kBlock);
@@ -139,6 +141,12 @@ int kickEvery(double rate) { return static_cast<int>(0.4 * rate / kBlock); }
 void BM_FullChainKick(benchmark::State& state, double rate)
 {
     run(state, fullChain(), rate, kickEvery(rate), { { 0, 36 } });
+}
+
+/** The same with the engine's optional fast approximations (not used for the host's audio). */
+void BM_FullChainKickFastMath(benchmark::State& state)
+{
+    run(state, fullChain(), 48000, kickEvery(48000), { { 0, 36 } }, false);
 }
 
 /** The full chain with the bit crusher on as well: ahead of it the engine renders with exact arithmetic. */
@@ -172,6 +180,7 @@ void BM_VoiceOnly(benchmark::State& state) { run(state, neutralChain(), 48000, k
 
 BENCHMARK_CAPTURE(BM_FullChainKick, 48k, 48000.0);
 BENCHMARK_CAPTURE(BM_FullChainKick, 192k, 192000.0);
+BENCHMARK(BM_FullChainKickFastMath);
 BENCHMARK(BM_FullChainCrushedKick);
 BENCHMARK(BM_ThreeVoicesDelayRumble);
 BENCHMARK(BM_Idle);

@@ -83,6 +83,7 @@ struct Distances
 Distances measure(const Params& p, double rate, double seconds)
 {
     KickEngine fast;
+    fast.exactMath = false;
     ReferenceEngine literal;
     PreciseEngine precise;
     const auto f = renderKicks(fast, p, rate, seconds);
@@ -109,15 +110,15 @@ void expectNoFurtherFromTheFormulas(const std::vector<std::pair<std::string, Par
 }
 } // namespace
 
-TEST(Reference, WithExactMathTheRestructuredEngineIsBitIdenticalToTheLiteralOne)
+TEST(Reference, TheEngineIsBitIdenticalToTheLiteralOneOnEveryFactoryPreset)
 {
-    // Every exact rewrite (passes over blocks, cached coefficients, the monotonic window minimum, skipped silent
-    // work, lanes, pipelines) leaves the output bit for bit as the sample-by-sample transcription.
+    // Every rewrite on the default path (passes over blocks, cached coefficients, the monotonic window minimum,
+    // skipped silent work, lanes, pipelines) leaves the output bit for bit as the sample-by-sample transcription.
     const auto presets = talmo::buildFactoryPresets();
-    for (size_t i = 0; i < presets.size(); i += 3)
+    for (size_t i = 0; i < presets.size(); ++i)
     {
         KickEngine engine;
-        engine.exactMath = true;
+        ASSERT_TRUE(engine.exactMath) << "the audio path renders exactly unless asked otherwise";
         ReferenceEngine literal;
         const auto p = paramsOf(presets[i]);
         EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, 1.2), renderKicks(literal, p, 48000, 1.2)), 0.0f)
@@ -128,7 +129,6 @@ TEST(Reference, WithExactMathTheRestructuredEngineIsBitIdenticalToTheLiteralOne)
     for (int set = 0; set < 24; ++set)
     {
         KickEngine engine;
-        engine.exactMath = true;
         ReferenceEngine literal;
         const auto p = randomParams(rng);
         const double rate = rates[set % 4];
@@ -143,14 +143,13 @@ TEST(Reference, TheIdlePathIsExactlyTheSampleLoop)
     auto p = neutralChain(Params::defaults());
     p.eqLow = 3; // an equaliser tail that decays into the idle path
     KickEngine engine;
-    engine.exactMath = true;
     ReferenceEngine literal;
     constexpr double kSeconds = 3.0;
     EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, kSeconds), renderKicks(literal, p, 48000, kSeconds)),
               0.0f);
 }
 
-TEST(Reference, TheFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnEveryFactoryPreset)
+TEST(Reference, TheOptionalFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnEveryFactoryPreset)
 {
     std::vector<std::pair<std::string, Params>> sounds;
     for (const auto& preset : talmo::buildFactoryPresets())
@@ -159,7 +158,7 @@ TEST(Reference, TheFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOn
     expectNoFurtherFromTheFormulas(sounds, { 48000 }, 1.2);
 }
 
-TEST(Reference, TheFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnRandomSounds)
+TEST(Reference, TheOptionalFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnRandomSounds)
 {
     std::vector<std::pair<std::string, Params>> sounds;
     std::mt19937 rng(99);
