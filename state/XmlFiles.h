@@ -7,7 +7,8 @@
 namespace talmo
 {
 
-/** Parses a document; null when it does not parse to a root element or is refused by isSafeToParse. */
+/** Parses a document; null when it does not parse to a root element, is refused by isSafeToParse, or repeats
+    an attribute name within one element (not well-formed XML). */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text);
 
 /** Reads a whole file (UTF-8, or Windows-1252 when it is not valid UTF-8) and parses it as parseXmlText does.

@@ -110,3 +110,26 @@ TEST(StateConformance, BitFlippedBlobsNeverLeaveAnInvalidSound)
     }
     EXPECT_GT(ignored, 0);
 }
+
+TEST(StateConformance, AStateThatRepeatsAnAttributeIsIgnored)
+{
+    // XML forbids it; attribute lookups would read the first value and the parameter tree the last.
+    TalmoAudioProcessor source;
+    source.setCurrentProgram(5);
+    auto xml = juce::AudioProcessor::getXmlFromBinary(stateOf(source).getData(), static_cast<int>(stateOf(source).getSize()));
+    ASSERT_NE(xml, nullptr);
+    auto text = xml->toString(juce::XmlElement::TextFormat().singleLine());
+    text = text.replaceFirstOccurrenceOf("value=", "value=\"1e2100000023840\" value=");
+    juce::MemoryOutputStream out;
+    out.writeInt(0x21324356);
+    out.writeInt(static_cast<int>(text.getNumBytesAsUTF8()));
+    out << text;
+    out.writeByte(0);
+
+    TalmoAudioProcessor target;
+    target.setCurrentProgram(7);
+    const auto before = plainValues(target);
+    target.setStateInformation(out.getData(), static_cast<int>(out.getDataSize()));
+    EXPECT_EQ(plainValues(target), before);
+    EXPECT_EQ(target.getCurrentProgram(), 7);
+}

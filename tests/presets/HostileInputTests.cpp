@@ -101,6 +101,7 @@ std::vector<BankCase> bankCases()
         { "nested entity", kDeclaration + nestedEntity("TalmoUserBank"), {}, true },
         { "processing instruction before text", kDeclaration + "<TalmoUserBank><?x?>text</TalmoUserBank>", {}, true },
         { "cut inside a character reference", kDeclaration + "<TalmoUserBank>&#X", {}, true },
+        { "repeated attribute", bank(preset("1", "ONE", "p_master=\"1\" p_master=\"2\"")), {}, true },
         { "unknown entity holding markup", kDeclaration + "<TalmoUserBank>z&<a>&#x;</TalmoUserBank>", {}, true },
         { "processing instruction in a broken attribute",
           kDeclaration + "<TalmoUserBank><Preset slot=\"1\" \xAE\xDFname=\"A<?x a=\"1\"?>t <Preset a=\"1\"/></TalmoUserBank>", {},
