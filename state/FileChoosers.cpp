@@ -38,12 +38,12 @@ void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce
 {
     auto folder = presets.folder();
     folder.createDirectory();
-    const auto spec = chooserFor(command, presets, folder);
-    if (!spec)
+    const auto setup = chooserFor(command, presets, folder);
+    if (!setup)
         return;
 
-    holder = std::make_unique<juce::FileChooser>(spec->title, spec->start, spec->pattern);
-    holder->launchAsync(spec->flags, [&presets, command, onChanged](const juce::FileChooser& chooser) {
+    holder = std::make_unique<juce::FileChooser>(setup->title, setup->start, setup->pattern);
+    holder->launchAsync(setup->flags, [&presets, command, onChanged](const juce::FileChooser& chooser) {
         const auto file = chooser.getResult();
         const auto sink = warningBox();
         bool changed = false;

@@ -181,12 +181,12 @@ TEST_F(FileActions, ChoosersOfTheFileCommands)
     };
     for (const auto& c : cases)
     {
-        const auto spec = chooserFor(c.command, m, folder.dir);
-        ASSERT_TRUE(spec.has_value()) << c.command;
-        EXPECT_EQ(spec->title, c.title);
-        EXPECT_EQ(spec->start, c.start);
-        EXPECT_EQ(spec->pattern, c.pattern);
-        EXPECT_EQ(spec->flags, c.flags);
+        const auto setup = chooserFor(c.command, m, folder.dir);
+        ASSERT_TRUE(setup.has_value()) << c.command;
+        EXPECT_EQ(setup->title, c.title);
+        EXPECT_EQ(setup->start, c.start);
+        EXPECT_EQ(setup->pattern, c.pattern);
+        EXPECT_EQ(setup->flags, c.flags);
     }
     EXPECT_FALSE(chooserFor(3005, m, folder.dir).has_value());
     EXPECT_FALSE(chooserFor(0, m, folder.dir).has_value());

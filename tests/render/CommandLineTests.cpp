@@ -86,10 +86,10 @@ TEST(CommandLine, PresetNamesResolveLikeTheProgramList)
     for (auto& ch : lower)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
 
-    for (const auto& spec : { std::string("1"), second, bare, lower, "  " + bare + " " })
+    for (const auto& wanted : { std::string("1"), second, bare, lower, "  " + bare + " " })
     {
-        SCOPED_TRACE(spec);
-        const auto run = runTool({ "--preset", spec, "--json", "--seconds", "0.3" });
+        SCOPED_TRACE(wanted);
+        const auto run = runTool({ "--preset", wanted, "--json", "--seconds", "0.3" });
         ASSERT_EQ(run.code, kExitOk) << run.err;
         EXPECT_NE(run.out.find("\"program\": 1,"), std::string::npos) << run.out;
     }

@@ -51,18 +51,18 @@ std::vector<std::string> programNames(TalmoAudioProcessor& processor)
     return names;
 }
 
-int resolveProgram(const std::string& spec, const std::vector<std::string>& names)
+int resolveProgram(const std::string& wanted, const std::vector<std::string>& names)
 {
     const int count = static_cast<int>(names.size());
-    if (const auto index = parseInteger(spec))
+    if (const auto index = parseInteger(wanted))
     {
         if (*index < 0 || *index >= count)
-            throw usageError("--preset: program " + spec + " does not exist; give an index 0-" +
+            throw usageError("--preset: program " + wanted + " does not exist; give an index 0-" +
                              std::to_string(count - 1) + " or a name (see --list)");
         return static_cast<int>(*index);
     }
 
-    const std::string query = toUpper(trimmed(spec));
+    const std::string query = toUpper(trimmed(wanted));
     std::vector<int> matches;
     for (int i = 0; i < count; ++i)
         if (toUpper(names[static_cast<size_t>(i)]) == query)
@@ -78,10 +78,10 @@ int resolveProgram(const std::string& spec, const std::vector<std::string>& name
         std::vector<std::string> listed;
         for (const int i : matches)
             listed.push_back(std::to_string(i) + " " + names[static_cast<size_t>(i)]);
-        throw usageError("--preset: '" + spec + "' names several programs (" + joinNames(listed) +
+        throw usageError("--preset: '" + wanted + "' names several programs (" + joinNames(listed) +
                          "); give the index or the full name");
     }
-    throw usageError("--preset: no program named '" + spec + "'; nearest: " +
+    throw usageError("--preset: no program named '" + wanted + "'; nearest: " +
                      joinNames(nearestPrograms(query, names)));
 }
 

@@ -26,7 +26,7 @@ std::vector<std::string> programNames(TalmoAudioProcessor& processor);
 
 /** The program an index or a name selects (case-insensitive, with or without the "CATEGORY / " prefix).
     Throws a usage error naming the three nearest programs when nothing matches. */
-int resolveProgram(const std::string& spec, const std::vector<std::string>& names);
+int resolveProgram(const std::string& wanted, const std::vector<std::string>& names);
 
 /** Reads --preset or --preset-file and --set. Throws usage or file errors. */
 SoundPlan planSound(const Options& options, TalmoAudioProcessor& probe);
