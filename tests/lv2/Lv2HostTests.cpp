@@ -44,7 +44,8 @@ TEST(Lv2Bundle, LoadsUnderOurUriAndPlaysAKickFromMidi)
         }
         EXPECT_GT(peak, kAudible) << rate;
         // A new instance plays factory program 0: never above its ceiling times its master gain.
-        const auto& first = talmo::buildFactoryPresets().front().values;
+        const auto factory = talmo::buildFactoryPresets();
+        const auto& first = factory.front().values;
         const float limit = std::pow(10.0f, (first.at("lm_ceiling") + first.at("master")) / 20.0f);
         EXPECT_LE(peak, limit) << rate;
         EXPECT_GT(host.latency(), 0.0f) << "the latency port reports the limiter look-ahead";
