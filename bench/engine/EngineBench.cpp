@@ -1,6 +1,7 @@
 // Engine benchmarks. Each reports the real-time factor as the counter "x_realtime": seconds of audio rendered
 // per second of CPU time.
 
+#include "EngineTestSupport.h"
 #include "KickEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -18,25 +19,7 @@ constexpr int kBlock = 512;
 /** Every stage of the chain switched off or neutral. */
 Params neutralChain()
 {
-    auto p = Params::defaults();
-    p.odMix = 0;
-    p.odClip = false;
-    p.bcRate = 48000;
-    p.bcCrush = 0;
-    p.bcCutoff = 20000;
-    p.bcReso = 0.1f;
-    p.bcSoftclip = false;
-    p.rbAmount = 0;
-    p.stWidth = 0;
-    p.stWet = 0;
-    p.eqLow = p.eqLowMid = p.eqHighMid = p.eqHigh = 0;
-    p.cpRatio = 1;
-    p.cpMakeup = 0;
-    p.lmDrive = 0;
-    p.lmSoftclip = false;
-    p.lmCeiling = 0;
-    p.master = 0;
-    return p;
+    return talmo::test::neutralChain(Params::defaults());
 }
 
 enum Stage
