@@ -38,8 +38,10 @@ juce::String xmlNumber(double value)
     const double magnitude = std::abs(value);
     if (value == 0.0 && !std::signbit(value))
         return "0.0";
+    if (std::isnan(value))
+        return "nan"; // the framework's printer converts NaN to int, which is undefined; no writer stores one
     if (!(magnitude > 1.0e-5 && magnitude < 1.0e6))
-        return frameworkText(value); // exponent notation, NaN and infinity
+        return frameworkText(value); // exponent notation and infinity
 
     const bool whole = static_cast<double>(static_cast<int>(value)) == value;
     char buffer[64];

@@ -49,7 +49,8 @@ TEST(XmlNumber, MatchesTheFrameworkForAnyFloat)
     for (int i = 0; i < kRandomValues; ++i)
     {
         const float anyBits = fromBits(static_cast<std::uint32_t>(rng()));
-        ASSERT_EQ(talmo::xmlNumber(anyBits), frameworkText(anyBits)) << anyBits;
+        if (!std::isnan(anyBits)) // the framework's own text for NaN is undefined behaviour
+            ASSERT_EQ(talmo::xmlNumber(anyBits), frameworkText(anyBits)) << anyBits;
 
         const float sign = (rng() & 1) != 0 ? -1.0f : 1.0f;
         const auto v = sign * static_cast<float>(std::pow(10.0, exponent(rng)));
@@ -63,8 +64,8 @@ TEST(XmlNumber, MatchesTheFrameworkAtTheEdges)
                              999999.99999999995, 0.1, 0.01, 0.001, 1.0e-4, 10.0, 100.0, 1000.0, 1.0e4, 1.0e5,
                              0.55f, -0.3f, 48000.0, 2147483647.0, -2147483648.0, 3.0e9,
                              std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity() };
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
     for (const double v : edges)
         EXPECT_EQ(talmo::xmlNumber(v), frameworkText(v)) << v;
+    EXPECT_EQ(talmo::xmlNumber(std::numeric_limits<double>::quiet_NaN()), "nan");
 }
