@@ -7,7 +7,7 @@
 #     sound, and the plug-in reports the preset's parameter values back to the host.
 # usage: jalv_host.sh LV2_DIR PLUGIN_URI TALMO_RENDER NOTE_CLIENT EDITOR_SNAPSHOT
 set -uo pipefail
-lv2_dir="$1" uri="$2" render="$3" client="$4" snapshot="$5"
+lv2_dir="$1" uri="$2" talmo_render="$3" client="$4" snapshot="$5"
 source "$(dirname "$0")/../jack/session.sh"
 jalv.gtk3 --help >/dev/null 2>&1 || skip "jalv.gtk3 cannot start"
 session_start
@@ -39,10 +39,11 @@ stop_jalv() {
     [ -z "$left" ] || fail "JACK ports left after jalv quit: $left"
 }
 
-play() { "$client" play "$name:in" "$name:audio_out_1" "$name:audio_out_2" "$seconds" || fail "the test client could not play"; }
+# Measurements of a note played through jalv, and of talmo-render's kick for the given options.
+play() { "$client" play "$name:in" "$name:audio_out_1" "$name:audio_out_2" "$seconds"; }
 render() {
-    "$render" --bits 32f --seconds "$seconds" -o "$work/render.wav" "$@" >/dev/null || fail "talmo-render $* failed"
-    "$client" measure "$work/render.wav" || fail "could not measure the render"
+    "$talmo_render" --bits 32f --seconds "$seconds" -o "$work/render.wav" "$@" >/dev/null \
+        && "$client" measure "$work/render.wav"
 }
 # The last value of each parameter the plug-in reported in a jalv --dump log, one "id value" a line.
 reports() {
@@ -56,6 +57,7 @@ same_kick() {
     local played="$1" rendered="$2" what="$3"
     echo "$what through jalv: $played"
     echo "$what by talmo-render: $rendered"
+    awk -v s="$(field "$played" silence_dbfs)" 'BEGIN { exit !(s < -90) }' || fail "$what: sound before the note"
     awk -v o="$(field "$played" onset_ms)" 'BEGIN { exit !(o >= 0 && o < 100) }' || fail "$what: no kick within 100 ms of the note"
     within "$played" peak_dbfs "$(field "$rendered" peak_dbfs)" 0.5 || fail "$what: the peak differs from talmo-render's by more than 0.5 dB"
     within "$played" energy_db "$(field "$rendered" energy_db)" 0.5 || fail "$what: the energy differs from talmo-render's by more than 0.5 dB"
@@ -92,16 +94,19 @@ difference="$(compare -metric RMSE "$work/ui.png" \( "$work/editor.png" -resize 
 echo "difference from the editor's own picture: ${difference:-?} (RMSE, 0-1)"
 awk -v d="${difference:-1}" 'BEGIN { exit !(d < 0.1) }' || fail "the UI window does not show the editor's picture"
 
-same_kick "$(play)" "$(render --preset 0)" "program 0"
+played="$(play)" || fail "the test client could not play through jalv"
+rendered="$(render --preset 0)" || fail "talmo-render --preset 0 failed"
+same_kick "$played" "$rendered" "program 0"
 stop_jalv
 
 # --- 2. a preset from jalv's preset option and a parameter from the host
-reference="$(render --preset 0 --set "master=$master")"
-expected="$(render --preset "$preset_program" --set "master=$master")"
+reference="$(render --preset 0 --set "master=$master")" || fail "talmo-render --preset 0 failed"
+expected="$(render --preset "$preset_program" --set "master=$master")" || fail "talmo-render --preset $preset_program failed"
 awk -v a="$(field "$reference" energy_db)" -v b="$(field "$expected" energy_db)" 'BEGIN { d = a - b; exit !(d > 1 || d < -1) }' \
     || fail "program $preset_program sounds too much like program 0 to show the preset loading: choose another"
 start_jalv --dump --preset "$uri:preset$((preset_program + 1))" --control "talmo_master=$master"
-same_kick "$(play)" "$expected" "program $preset_program at master $master dB"
+played="$(play)" || fail "the test client could not play through jalv"
+same_kick "$played" "$expected" "program $preset_program at master $master dB"
 stop_jalv
 
 # The plug-in tells the host its parameter values ("Plugin => UI" patch:Set, the path every change
