@@ -1,9 +1,9 @@
 # A private X display and JACK server for the host tests, and the clean-up that stops every
 # process a test started, on every exit. Sourced by the test scripts.
-#   session_start [x11]   a temporary directory ($work), Xvfb ($DISPLAY) and, unless only x11
-#                         is asked for, `jackd -d dummy` on a server name of its own
-#                         ($JACK_DEFAULT_SERVER), in synchronous mode so that a busy machine
-#                         slows the cycle down instead of dropping audio
+#   session_start [x11|jack]  a temporary directory ($work), Xvfb ($DISPLAY) and `jackd -d dummy`
+#                         on a server name of its own ($JACK_DEFAULT_SERVER), in synchronous
+#                         mode so that a busy machine slows the cycle down instead of dropping
+#                         audio; x11 or jack starts only that one
 #   session_track PID     stop PID at exit (SIGTERM, then SIGKILL after two seconds)
 #   skip MESSAGE          counted as skipped by CTest (exit 77)
 #   fail MESSAGE          exit 1
@@ -39,8 +39,12 @@ session_start() {
     trap session_stop EXIT
     trap 'exit 130' INT TERM
     work="$(mktemp -d)"
-    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+    [ "${1:-}" = jack ] || start_display
+    [ "${1:-}" = x11 ] || start_jack
+}
 
+start_display() {
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
     # Xvfb picks a free display and writes its number to the descriptor it is given.
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     session_track $!
@@ -52,8 +56,9 @@ session_start() {
     done
     [ -n "$display" ] || { cat "$work/xvfb.log"; skip "Xvfb does not start"; }
     export DISPLAY=":$display"
+}
 
-    [ "${1:-}" = x11 ] && return 0
+start_jack() {
     command -v jackd >/dev/null || skip "jackd is not installed"
     export JACK_DEFAULT_SERVER="talmo-test-$$"
     export JACK_NO_AUDIO_RESERVATION=1
