@@ -1,0 +1,85 @@
+// The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input.
+
+#include "JackMidiInput.h"
+
+#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+namespace
+{
+
+/** JUCE's default stand-alone application, with the JACK MIDI port attached to the player. */
+class TalmoStandaloneApp : public juce::JUCEApplication
+{
+public:
+    TalmoStandaloneApp()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = getApplicationName();
+        options.filenameSuffix = ".settings";
+        options.osxLibrarySubFolder = "Application Support";
+        options.folderName = "~/.config";
+        appProperties.setStorageParameters(options);
+    }
+
+    const juce::String getApplicationName() override { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted(const juce::String&) override {}
+
+    void initialise(const juce::String&) override
+    {
+        const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour(
+            juce::ResizableWindow::backgroundColourId);
+        mainWindow = std::make_unique<juce::StandaloneFilterWindow>(
+            getApplicationName(), background, appProperties.getUserSettings(), false);
+        auto& holder = *mainWindow->getPluginHolder();
+        jackMidi = std::make_unique<JackMidiInput>(holder.deviceManager, holder.player.getMidiMessageCollector());
+        mainWindow->setVisible(true);
+    }
+
+    // Every way out keeps the sound: the window's close button saves it, and so does this for an
+    // interrupt (Ctrl+C) or a quit from the message loop, which skip the close button.
+    void shutdown() override
+    {
+        jackMidi = nullptr;
+        if (mainWindow != nullptr)
+            mainWindow->getPluginHolder()->savePluginState();
+        mainWindow = nullptr;
+        appProperties.saveIfNeeded();
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->getPluginHolder()->savePluginState();
+
+        // A modal dialog (the settings, a file chooser) closes first; the quit is asked again after it.
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        {
+            juce::Timer::callAfterDelay(100, [] {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+        }
+        else
+        {
+            quit();
+        }
+    }
+
+private:
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<JackMidiInput> jackMidi;
+};
+
+} // namespace
+
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new TalmoStandaloneApp();
+}
