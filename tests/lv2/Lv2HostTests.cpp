@@ -68,14 +68,13 @@ std::vector<float> kick(Lv2Host& host, int blocks)
 }
 } // namespace
 
-TEST(Lv2Bundle, TheFactoryProgramsArePresetsInProgramOrderWithTheirDisplayNames)
+TEST(Lv2Bundle, ThePresetsAreTheFactoryProgramsInProgramOrderWithTheirDisplayNames)
 {
-    constexpr size_t kPrograms = 200;
     Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
     ASSERT_TRUE(host.found());
     const auto presets = host.presets();
-    ASSERT_EQ(presets.size(), kPrograms);
     const auto factory = talmo::buildFactoryPresets();
+    ASSERT_EQ(presets.size(), factory.size()) << "the user slots, unknown when the bundle is written, are not listed";
     for (size_t i = 0; i < factory.size(); ++i)
         EXPECT_EQ(presets[i].second, factory[i].displayName()) << presets[i].first;
 }
