@@ -203,14 +203,10 @@ void Lv2Host::writeInputSequence()
 
     for (const auto& p : pendingPatches)
     {
-        struct
-        {
-            LV2_Atom_Event event;
-            uint8_t body[256];
-        } ev {};
+        alignas(8) uint8_t message[256] {};
         LV2_Atom_Forge forge;
         lv2_atom_forge_init(&forge, &features->mapData);
-        lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(&ev.event.body), sizeof(ev.body) + sizeof(LV2_Atom));
+        lv2_atom_forge_set_buffer(&forge, message, sizeof(message));
         LV2_Atom_Forge_Frame frame;
         lv2_atom_forge_object(&forge, &frame, 0, map(p.isSet ? LV2_PATCH__Set : LV2_PATCH__Get));
         if (!p.property.empty())
@@ -224,6 +220,14 @@ void Lv2Host::writeInputSequence()
             lv2_atom_forge_float(&forge, p.value);
         }
         lv2_atom_forge_pop(&forge, &frame);
+
+        struct
+        {
+            LV2_Atom_Event event;
+            uint8_t body[sizeof(message)];
+        } ev {};
+        std::memcpy(&ev.event.body, message, sizeof(LV2_Atom));
+        std::memcpy(ev.body, message + sizeof(LV2_Atom), sizeof(message) - sizeof(LV2_Atom));
         ev.event.time.frames = 0;
         lv2_atom_sequence_append_event(seq, capacity, &ev.event);
     }

@@ -118,3 +118,18 @@ TEST(Lv2Bundle, StateSavedThroughTheStateInterfaceRestoresTheSound)
     for (auto* s : { preset, saved, again, untouched })
         lilv_state_free(s);
 }
+
+TEST(Lv2Bundle, TheMaintainerHasANameAndAHomepageAndNoEmptyAddress)
+{
+    Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
+    ASSERT_TRUE(host.found());
+    const auto text = [](LilvNode* node) {
+        std::string s = node != nullptr ? lilv_node_as_string(node) : "";
+        lilv_node_free(node);
+        return s;
+    };
+    EXPECT_EQ(text(lilv_plugin_get_author_name(host.lilvPlugin())), "QuenvoAudio");
+    EXPECT_EQ(text(lilv_plugin_get_author_homepage(host.lilvPlugin())), "https://quenvoaudio.net");
+    // An empty address would resolve to the bundle's own file.
+    EXPECT_EQ(text(lilv_plugin_get_author_email(host.lilvPlugin())), "");
+}
