@@ -185,6 +185,14 @@ TEST_F(ArdourSession, ASavedAndReopenedSessionRendersBitIdentically)
     EXPECT_EQ(std::memcmp(again.right.data(), first.right.data(), first.right.size() * sizeof(float)), 0);
 }
 
+TEST_F(ArdourSession, ArdourOffersTheFactoryProgramsAsPresets)
+{
+    const auto log = contentOf(ArdourRun::root / "session.log");
+    EXPECT_NE(log.find("preset listed|HARD TECHNO / WAREHOUSE HAMMER"), std::string::npos) << log;
+    EXPECT_NE(log.find("preset listed|LO-FI / LAST TAL"), std::string::npos) << log;
+    EXPECT_NE(log.find("preset absent|USER / EMPTY 001"), std::string::npos) << log;
+}
+
 namespace
 {
 /** The plug-in state in the session's newest saved state folder of the plug-in, as parameter values. */

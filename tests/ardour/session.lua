@@ -16,6 +16,12 @@ assert(tracks:size() == 1, "no track")
 local insert = tracks:front():nth_plugin(0)
 assert(not insert:isnil() and insert:name() == "TALMO", "TALMO is not the track's instrument")
 
+-- The preset list Ardour offers: the factory programs by their display names, no user slots.
+local plugin = insert:to_insert():plugin(0)
+for _, label in ipairs({ "HARD TECHNO / WAREHOUSE HAMMER", "LO-FI / LAST TAL", "USER / EMPTY 001" }) do
+  print(string.format("preset %s|%s", plugin:preset_by_label(label) and "listed" or "absent", label))
+end
+
 local automatable = insert:to_automatable()
 local automated = false
 for param in automatable:all_automatable_params():iter() do
