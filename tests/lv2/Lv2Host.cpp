@@ -177,7 +177,7 @@ void Lv2Host::noteOn(int frame, int note, int velocity)
     pending.push_back({ frame, { 0x90, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity) } });
 }
 
-void Lv2Host::writeInputSequence()
+void Lv2Host::writeInput()
 {
     auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(atomIn.data());
     seq->atom.type = map(LV2_ATOM__Sequence);
@@ -240,9 +240,14 @@ void Lv2Host::writeInputSequence()
 
 void Lv2Host::run(int frames)
 {
-    writeInputSequence();
+    writeInput();
+    runPlugin(frames);
+    readOutput();
+}
+
+void Lv2Host::runPlugin(int frames)
+{
     lilv_instance_run(instance, static_cast<uint32_t>(frames));
-    readOutputSequence();
 }
 
 void Lv2Host::requestValue(const std::string& propertyUri)
@@ -255,7 +260,7 @@ void Lv2Host::setValue(const std::string& propertyUri, float value)
     pendingPatches.push_back({ true, propertyUri, value });
 }
 
-void Lv2Host::readOutputSequence()
+void Lv2Host::readOutput()
 {
     const auto* out = reinterpret_cast<const LV2_Atom_Sequence*>(atomOut.data());
     if (out->atom.type != map(LV2_ATOM__Sequence))

@@ -30,8 +30,11 @@ public:
     void noteOn(int frame, int note, int velocity = 100);
 
     /** Runs one block; the output lands in left/right, and every patch:Set on the plug-in's output updates
-        reportedValues(). */
+        reportedValues(). The same as writeInput, runPlugin and readOutput in turn. */
     void run(int frames);
+    void writeInput();
+    void runPlugin(int frames);
+    void readOutput();
 
     /** Queues a patch:Get for the next run: for one property by URI, or for every property when empty. */
     void requestValue(const std::string& propertyUri = {});
@@ -80,8 +83,6 @@ private:
     };
 
     void buildFeatures(double sampleRate, int maxBlock);
-    void writeInputSequence();
-    void readOutputSequence();
 
     LilvWorld* world = nullptr;
     const LilvPlugin* plugin = nullptr;

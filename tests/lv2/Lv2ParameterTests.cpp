@@ -1,4 +1,5 @@
 // The values a host learns through the plug-in's property messages are the plug-in's real plain values.
+#include "../realtime/Interpose.h"
 #include "Lv2Host.h"
 #include "ParamTable.h"
 #include "PluginProcessor.h"
@@ -129,4 +130,39 @@ TEST(Lv2Parameters, APatchGetIsAnsweredForOnePropertyOrForAll)
     expectReported(host, values, "after a patch:Get for every property");
 
     lilv_state_free(preset);
+}
+
+TEST(Lv2Parameters, RunningWithNotesRequestsAndValueChangesAllocatesNothing)
+{
+    if (!talmo::test::Watch::counting())
+        GTEST_SKIP() << "the sanitizer owns the allocator";
+    Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
+    ASSERT_TRUE(host.instantiate(48000, kBlock));
+    host.run(kBlock);
+
+    constexpr int kRuns = 200;
+    long allocations = 0;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        if (i % 3 == 0)
+            host.noteOn(i % kBlock, 36);
+        if (i % 5 == 0)
+            host.requestValue();
+        if (i % 7 == 0)
+            host.requestValue(propertyUri("l3_color"));
+        const bool hostSets = i % 4 == 0;
+        if (hostSets)
+            host.setValue(propertyUri("master"), -0.05f * static_cast<float>(i % 100));
+        host.writeInput();
+        const talmo::test::Watch watch;
+        host.runPlugin(kBlock);
+        const auto counts = watch.counts();
+        host.readOutput();
+        allocations += counts.allocations;
+        // The framework's own: its callback lock once per run, and the parameter's and the processor's listener
+        // locks when it passes a host's value on. Notes and answered requests add none.
+        EXPECT_EQ(counts.locks, hostSets ? 3 : 1) << "run " << i;
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(host.reportedValues().size(), talmo::allParams().size());
 }
