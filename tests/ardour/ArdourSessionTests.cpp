@@ -195,8 +195,14 @@ TEST_F(ArdourSession, ArdourOffersTheFactoryProgramsAsPresets)
 
 namespace
 {
-/** The plug-in state in the session's newest saved state folder of the plug-in, as parameter values. */
-std::map<std::string, float> savedPluginValues(const fs::path& session)
+struct SavedState
+{
+    std::map<std::string, float> values;
+    int presetIndex = -1;
+};
+
+/** The plug-in state in the session's newest saved state folder of the plug-in. */
+SavedState savedPluginState(const fs::path& session)
 {
     fs::path newest;
     int newestNumber = -1;
@@ -211,29 +217,32 @@ std::map<std::string, float> savedPluginValues(const fs::path& session)
     }
     std::smatch match;
     const auto text = contentOf(newest);
-    std::map<std::string, float> values;
+    SavedState state;
     if (!std::regex_search(text, match, std::regex(":StateString> \"([^\"]+)\"")))
-        return values;
+        return state;
     juce::MemoryBlock blob;
     blob.fromBase64Encoding(juce::String(match[1].str()));
     const auto xml = talmo::hoststate::readXml(blob.getData(), static_cast<int>(blob.getSize()));
-    if (xml != nullptr)
-        for (const auto* param : xml->getChildWithTagNameIterator("PARAM"))
-            values[param->getStringAttribute("id").toStdString()] =
-                static_cast<float>(param->getDoubleAttribute("value"));
-    return values;
+    if (xml == nullptr)
+        return state;
+    state.presetIndex = xml->getIntAttribute("presetIndex", -1);
+    for (const auto* param : xml->getChildWithTagNameIterator("PARAM"))
+        state.values[param->getStringAttribute("id").toStdString()] = static_cast<float>(param->getDoubleAttribute("value"));
+    return state;
 }
 } // namespace
 
-TEST_F(ArdourSession, ValuesSetThroughArdourAreThePlugInsOwnValues)
+TEST_F(ArdourSession, APresetAndValuesSetThroughArdourAreThePlugInsOwn)
 {
+    constexpr int kProgram = 1; // "HARD TECHNO / BUNKER PRESSURE"
     const std::vector<std::pair<const char*, double>> table { { "l1_tune", 61.25 }, { "l2_decay", 0.2 },
                                                               { "od_mode", 2 },     { "l3_mute", 1 },
                                                               { "eq_low", -3.5 },   { "master", -6 } };
     std::string pairs;
     for (const auto& [id, value] : table)
         pairs += std::string(id) + "=" + std::to_string(value) + " ";
-    const auto command = "TALMO_VALUES='" + pairs + "' " + ArdourRun::script("values.lua");
+    const auto command = "TALMO_PRESET='HARD TECHNO / BUNKER PRESSURE' TALMO_VALUES='" + pairs + "' " +
+                         ArdourRun::script("values.lua");
     ASSERT_EQ(ArdourRun::run(command, "values.log"), 0);
 
     std::map<std::string, double> shown;
@@ -247,22 +256,21 @@ TEST_F(ArdourSession, ValuesSetThroughArdourAreThePlugInsOwnValues)
             shown[id] = value;
     }
 
-    // The plug-in's side: a processor given the same values the way the LV2 wrapper gives them.
+    // The plug-in's side: a processor given the same program and values, the values the way the LV2 wrapper
+    // passes a host's on.
     TalmoAudioProcessor processor;
-    processor.setCurrentProgram(0);
+    processor.setCurrentProgram(kProgram);
     for (const auto& [id, value] : table)
     {
         auto* param = processor.apvts.getParameter(id);
         param->setValueNotifyingHost(param->convertTo0to1(static_cast<float>(value)));
     }
     const auto plain = processor.currentParams();
-    const auto saved = savedPluginValues(ArdourRun::root / "kick");
-    ASSERT_EQ(saved.size(), talmo::allParams().size()) << "the session holds no readable plug-in state";
+    const auto saved = savedPluginState(ArdourRun::root / "kick");
+    ASSERT_EQ(saved.values.size(), talmo::allParams().size()) << "the session holds no readable plug-in state";
+    EXPECT_EQ(saved.presetIndex, kProgram);
     for (const auto& [id, value] : table)
-    {
         EXPECT_EQ(static_cast<float>(shown[id]), static_cast<float>(value)) << id << " as Ardour's control reads it back";
-        EXPECT_EQ(saved.at(id), plain(id)) << id << " in the plug-in state Ardour saved";
-    }
     for (const auto& row : talmo::allParams())
-        EXPECT_EQ(saved.at(row.id), plain(row.id)) << row.id << ": the other values are still program 0's";
+        EXPECT_EQ(saved.values.at(row.id), plain(row.id)) << row.id << " in the plug-in state Ardour saved";
 }

@@ -1,6 +1,6 @@
--- Sets parameters through Ardour's controls of the plug-in, lets the engine deliver them, prints what the
--- controls read back ("value ID V") and saves the session, whose plug-in state then holds the plug-in's side.
--- TALMO_VALUES holds "ID=V" pairs separated by spaces.
+-- Loads a preset from Ardour's list (TALMO_PRESET, its label), then sets parameters through Ardour's controls
+-- of the plug-in (TALMO_VALUES, "ID=V" pairs separated by spaces), lets the engine deliver them, prints what
+-- the controls read back ("value ID V") and saves the session, whose plug-in state then holds the plug-in's side.
 local dir, uri = os.getenv("TALMO_SESSION"), os.getenv("TALMO_URI")
 AudioEngine:set_backend("None (Dummy)", "", "")
 AudioEngine:set_sample_rate(48000)
@@ -16,6 +16,11 @@ for param in automatable:all_automatable_params():iter() do
   local id = control:name():match("^property%-" .. uri:gsub("%p", "%%%0") .. ":(.+)$")
   if id then controls[id] = control end
 end
+
+local plugin = insert:to_insert():plugin(0)
+local preset = assert(plugin:preset_by_label(os.getenv("TALMO_PRESET")), "no such preset")
+assert(plugin:load_preset(preset), "the preset does not load")
+ARDOUR.LuaAPI.usleep(100000)
 
 local wanted = {}
 for id, v in os.getenv("TALMO_VALUES"):gmatch("(%S+)=(%S+)") do
