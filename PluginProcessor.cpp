@@ -61,6 +61,15 @@ void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
     engine.prepare(sampleRate, maximumBlockSize);
     monoScratch.assign(static_cast<size_t>(std::max(maximumBlockSize, 512)), 0.0f);
     setLatencySamples(engine.latencySamples());
+    announceParameterValues();
+}
+
+void TalmoAudioProcessor::announceParameterValues()
+{
+    // The values were set before the host's wrapper listened (construction, program 0); a host that tracks
+    // parameters through notifications (the LV2 wrapper's property messages) would otherwise never hear them.
+    for (auto* param : getParameters())
+        param->sendValueChangedMessageToListeners(param->getValue());
 }
 
 bool TalmoAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

@@ -38,8 +38,12 @@ public:
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 2.5; }
 
-    /** 0-99 the factory presets, 100-199 the user slots. */
-    int getNumPrograms() override { return PresetManager::kNumPrograms; }
+    /** 0-99 the factory presets, 100-199 the user slots. The LV2 format publishes its programs as the bundle's
+        preset list, written once at build time, when no user's bank is known: there the factory programs only. */
+    int getNumPrograms() override
+    {
+        return wrapperType == wrapperType_LV2 ? PresetManager::kNumFactory : PresetManager::kNumPrograms;
+    }
     int getCurrentProgram() override { return presetManager.currentIndex; }
     void setCurrentProgram(int index) override { presetManager.selectProgram(index); }
     const juce::String getProgramName(int index) override;
@@ -56,6 +60,9 @@ public:
 
 private:
     static constexpr int kMaxHitsPerBlock = 64;
+
+    /** Tells every listener (the host's wrapper) the current value of every parameter. Message thread. */
+    void announceParameterValues();
 
     std::vector<std::atomic<float>*> rawParams;
     std::vector<float> monoScratch;

@@ -1,12 +1,14 @@
 #include "Lv2Host.h"
 
 #include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
+#include <lv2/patch/patch.h>
 #include <lv2/urid/urid.h>
 
 #include <lilv/lilv.h>
@@ -175,7 +177,7 @@ void Lv2Host::noteOn(int frame, int note, int velocity)
     pending.push_back({ frame, { 0x90, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity) } });
 }
 
-void Lv2Host::writeInputSequence()
+void Lv2Host::writeInput()
 {
     auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(atomIn.data());
     seq->atom.type = map(LV2_ATOM__Sequence);
@@ -199,6 +201,38 @@ void Lv2Host::writeInputSequence()
     }
     pending.clear();
 
+    for (const auto& p : pendingPatches)
+    {
+        alignas(8) uint8_t message[256] {};
+        LV2_Atom_Forge forge;
+        lv2_atom_forge_init(&forge, &features->mapData);
+        lv2_atom_forge_set_buffer(&forge, message, sizeof(message));
+        LV2_Atom_Forge_Frame frame;
+        lv2_atom_forge_object(&forge, &frame, 0, map(p.isSet ? LV2_PATCH__Set : LV2_PATCH__Get));
+        if (!p.property.empty())
+        {
+            lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+            lv2_atom_forge_urid(&forge, map(p.property.c_str()));
+        }
+        if (p.isSet)
+        {
+            lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
+            lv2_atom_forge_float(&forge, p.value);
+        }
+        lv2_atom_forge_pop(&forge, &frame);
+
+        struct
+        {
+            LV2_Atom_Event event;
+            uint8_t body[sizeof(message)];
+        } ev {};
+        std::memcpy(&ev.event.body, message, sizeof(LV2_Atom));
+        std::memcpy(ev.body, message + sizeof(LV2_Atom), sizeof(message) - sizeof(LV2_Atom));
+        ev.event.time.frames = 0;
+        lv2_atom_sequence_append_event(seq, capacity, &ev.event);
+    }
+    pendingPatches.clear();
+
     auto* out = reinterpret_cast<LV2_Atom_Sequence*>(atomOut.data());
     out->atom.type = 0;
     out->atom.size = capacity;
@@ -206,8 +240,49 @@ void Lv2Host::writeInputSequence()
 
 void Lv2Host::run(int frames)
 {
-    writeInputSequence();
+    writeInput();
+    runPlugin(frames);
+    readOutput();
+}
+
+void Lv2Host::runPlugin(int frames)
+{
     lilv_instance_run(instance, static_cast<uint32_t>(frames));
+}
+
+void Lv2Host::requestValue(const std::string& propertyUri)
+{
+    pendingPatches.push_back({ false, propertyUri, 0.0f });
+}
+
+void Lv2Host::setValue(const std::string& propertyUri, float value)
+{
+    pendingPatches.push_back({ true, propertyUri, value });
+}
+
+void Lv2Host::readOutput()
+{
+    const auto* out = reinterpret_cast<const LV2_Atom_Sequence*>(atomOut.data());
+    if (out->atom.type != map(LV2_ATOM__Sequence))
+        return;
+    const uint32_t object = map(LV2_ATOM__Object), set = map(LV2_PATCH__Set), urid = map(LV2_ATOM__URID),
+                   floatType = map(LV2_ATOM__Float);
+    LV2_ATOM_SEQUENCE_FOREACH (out, ev)
+    {
+        if (ev->body.type != object)
+            continue;
+        const auto* obj = reinterpret_cast<const LV2_Atom_Object*>(&ev->body);
+        if (obj->body.otype != set)
+            continue;
+        const LV2_Atom* property = nullptr;
+        const LV2_Atom* value = nullptr;
+        lv2_atom_object_get(obj, map(LV2_PATCH__property), &property, map(LV2_PATCH__value), &value, 0);
+        if (property == nullptr || value == nullptr || property->type != urid || value->type != floatType)
+            continue;
+        const char* uri = unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body);
+        if (uri != nullptr)
+            reported[uri] = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
+    }
 }
 
 } // namespace talmo::test

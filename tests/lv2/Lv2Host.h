@@ -29,8 +29,22 @@ public:
     /** Queues a MIDI note-on for the next run, at a frame of that block. */
     void noteOn(int frame, int note, int velocity = 100);
 
-    /** Runs one block; the output lands in left/right. */
+    /** Runs one block; the output lands in left/right, and every patch:Set on the plug-in's output updates
+        reportedValues(). The same as writeInput, runPlugin and readOutput in turn. */
     void run(int frames);
+    void writeInput();
+    void runPlugin(int frames);
+    void readOutput();
+
+    /** Queues a patch:Get for the next run: for one property by URI, or for every property when empty. */
+    void requestValue(const std::string& propertyUri = {});
+
+    /** Queues a patch:Set of a property to a float value for the next run. */
+    void setValue(const std::string& propertyUri, float value);
+
+    /** The last value the plug-in reported for each property (patch:Set on its output), by property URI. */
+    const std::map<std::string, float>& reportedValues() const { return reported; }
+    void forgetReportedValues() { reported.clear(); }
 
     const std::vector<float>& left() const { return outLeft; }
     const std::vector<float>& right() const { return outRight; }
@@ -61,8 +75,14 @@ private:
         unsigned char bytes[3];
     };
 
+    struct Patch
+    {
+        bool isSet;
+        std::string property;
+        float value;
+    };
+
     void buildFeatures(double sampleRate, int maxBlock);
-    void writeInputSequence();
 
     LilvWorld* world = nullptr;
     const LilvPlugin* plugin = nullptr;
@@ -77,6 +97,8 @@ private:
     float latencyValue = -1;
     std::vector<float> controls;
     std::vector<Midi> pending;
+    std::vector<Patch> pendingPatches;
+    std::map<std::string, float> reported;
 
     struct Features;
     std::unique_ptr<Features> features;

@@ -68,14 +68,13 @@ std::vector<float> kick(Lv2Host& host, int blocks)
 }
 } // namespace
 
-TEST(Lv2Bundle, TheFactoryProgramsArePresetsInProgramOrderWithTheirDisplayNames)
+TEST(Lv2Bundle, ThePresetsAreTheFactoryProgramsInProgramOrderWithTheirDisplayNames)
 {
-    constexpr size_t kPrograms = 200;
     Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
     ASSERT_TRUE(host.found());
     const auto presets = host.presets();
-    ASSERT_EQ(presets.size(), kPrograms);
     const auto factory = talmo::buildFactoryPresets();
+    ASSERT_EQ(presets.size(), factory.size()) << "the user slots, unknown when the bundle is written, are not listed";
     for (size_t i = 0; i < factory.size(); ++i)
         EXPECT_EQ(presets[i].second, factory[i].displayName()) << presets[i].first;
 }
@@ -118,4 +117,19 @@ TEST(Lv2Bundle, StateSavedThroughTheStateInterfaceRestoresTheSound)
     EXPECT_NE(fromA, fromFresh);
     for (auto* s : { preset, saved, again, untouched })
         lilv_state_free(s);
+}
+
+TEST(Lv2Bundle, TheMaintainerHasANameAndAHomepageAndNoEmptyAddress)
+{
+    Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
+    ASSERT_TRUE(host.found());
+    const auto text = [](LilvNode* node) {
+        std::string s = node != nullptr ? lilv_node_as_string(node) : "";
+        lilv_node_free(node);
+        return s;
+    };
+    EXPECT_EQ(text(lilv_plugin_get_author_name(host.lilvPlugin())), "QuenvoAudio");
+    EXPECT_EQ(text(lilv_plugin_get_author_homepage(host.lilvPlugin())), "https://quenvoaudio.net");
+    // An empty address would resolve to the bundle's own file.
+    EXPECT_EQ(text(lilv_plugin_get_author_email(host.lilvPlugin())), "");
 }

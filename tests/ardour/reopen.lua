@@ -1,0 +1,10 @@
+-- Opens the session and saves it again, as a user who reopens a project and saves it does.
+local dir = os.getenv("TALMO_SESSION")
+AudioEngine:set_backend("None (Dummy)", "", "")
+AudioEngine:set_sample_rate(48000)
+assert(AudioEngine:start(false) == 0, "the dummy backend does not start")
+local s = assert(load_session(dir, "kick"), "the session does not open")
+ARDOUR.LuaAPI.usleep(200000)
+s:save_state("", false, false, false, false, false)
+close_session()
+print("session saved again")
