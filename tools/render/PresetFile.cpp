@@ -9,6 +9,7 @@
 #include "state/PresetManager.h"
 #include "state/XmlFiles.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +39,16 @@ std::optional<std::string> openProblem(const std::string& path)
         return systemReason(errno);
     ::close(fd);
     return std::nullopt;
+}
+
+/** Whether the reader finds a number at the start of the text at all ("46,5" yes, "banana" no). */
+bool startsWithNumber(const std::string& text)
+{
+    size_t i = text.find_first_not_of(" \t\r\n");
+    if (i != std::string::npos && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const auto digitAt = [&](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+    return i != std::string::npos && (digitAt(i) || (i < text.size() && text[i] == '.' && digitAt(i + 1)));
 }
 
 std::string numberText(float v)
@@ -93,7 +104,7 @@ std::string valueNotes(const PresetFileValues& file, TalmoAudioProcessor& proces
         if (!value)
             why = "not a finite number";
         else if (!talmo::readsWholeNumber(attribute))
-            why = "read as " + numberText(*value);
+            why = startsWithNumber(text) ? "read as " + numberText(*value) : "not a number";
         else if (std::fabs(used - *value) <= kRangeRounding * (range.end - range.start))
             continue;
         else
