@@ -370,6 +370,17 @@ TEST(StandardOutput, ReportsThatCannotBeWrittenAreAFailureWithTheReason)
         ASSERT_EQ(stat(full.c_str(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
     }
+    // /dev/stdout is the process's own standard output, whatever it is: here a file opened for appending,
+    // which keeps what it held (a rename over it would not).
+    {
+        auto run = childIn(scratch, { "--preset", "3", "--seconds", "0.2", "--analyze", "-o", "/dev/stdout" });
+        ASSERT_TRUE(juce::File(run.stdoutPath).replaceWithText("before\n", false, false, "\n"));
+        run.appendStdout = true;
+        EXPECT_EQ(runChild(run), kExitOk) << fileText(run.stderrPath);
+        const auto out = fileText(run.stdoutPath);
+        EXPECT_EQ(out.rfind("before\nRIFF", 0), 0u) << "the WAV follows what the file held";
+        EXPECT_NE(fileText(run.stderrPath).find("true peak"), std::string::npos) << "the report goes to standard error";
+    }
     auto fine = childIn(scratch, { "--list" });
     EXPECT_EQ(runChild(fine), kExitOk);
     const auto list = fileText(fine.stdoutPath);

@@ -91,7 +91,7 @@ int runChild(const ChildRun& run)
     if (child == 0)
     {
         // Only calls that are safe after fork in a threaded process, until exec.
-        const int out = ::open(run.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int out = ::open(run.stdoutPath.c_str(), O_WRONLY | O_CREAT | (run.appendStdout ? O_APPEND : O_TRUNC), 0666);
         const int err = ::open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(run.folder.c_str()) != 0)
             _exit(126);

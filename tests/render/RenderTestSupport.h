@@ -57,6 +57,7 @@ struct ChildRun
     std::string folder;     // working folder
     std::string home;       // HOME of the child
     std::string stdoutPath; // where standard output goes (a file, or a device node made by the test)
+    bool appendStdout = false; // open it for appending instead of truncating
     std::string stderrPath;
     int uid = -1;                // run as this user and group when not -1 (needs root)
     long long fileSizeLimit = -1; // RLIMIT_FSIZE in bytes when not -1 (SIGXFSZ ignored)

@@ -115,9 +115,19 @@ InputFiles inputsOf(const Options& o)
     return inputs;
 }
 
+/** "-" and the names of standard output: written through the process's own descriptor, so that a
+    redirection keeps its meaning (appending to a log, say) instead of having its file replaced. */
+bool isStandardOutput(const std::string& path)
+{
+    for (const char* name : { kStdout, "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1" })
+        if (path == name)
+            return true;
+    return false;
+}
+
 void render(const Options& o, CommandIo& io)
 {
-    const bool toStdout = o.output && *o.output == kStdout;
+    const bool toStdout = o.output && isStandardOutput(*o.output);
     const auto inputs = inputsOf(o);
     std::optional<OutputTarget> target;
     if (o.output && !toStdout)
