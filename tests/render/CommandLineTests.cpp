@@ -62,6 +62,7 @@ TEST(CommandLine, BadInputGivesOneLineAndTheUsageOrFileExitCode)
         { { "--normalize-peak", "3", "-o", out }, kExitUsage, "give dBTP from -60 to 0" },
         { { "--normalize-peak", "loud", "-o", out }, kExitUsage, "--normalize-peak: 'loud' is not" },
         { { "--list", "--exact" }, kExitUsage, "--list takes no other option" },
+        { { "--normalize-peak", "-1", "--analyze" }, kExitUsage, "--normalize-peak scales the written file" },
         { { "--preset-file", scratch.path("none.talmopreset"), "-o", out }, kExitFailure, "no such file" },
     };
     for (const auto& c : cases)

@@ -35,9 +35,9 @@ Playing
 
 Output
   -o, --output FILE      write a WAV file (through a temporary file, never a partial one);
-                         - writes it to standard output, and reports then go to standard error.
-                         A device or FIFO (/dev/stdout) is written into, a symlink's target
-                         is replaced and the link kept; a folder or an input file is refused
+                         - (or /dev/stdout) writes it to standard output, and reports then go
+                         to standard error. A device or FIFO is written into, a symlink's
+                         target is replaced and the link kept; a folder or an input is refused
   --bits 16|24|32f       16-bit with TPDF dither, 24-bit, or 32-bit float; default 24
   --mono                 one channel, the average of left and right
   --normalize-peak DBTP  scale the file so that its true peak is DBTP (-60 to 0, such as -1),

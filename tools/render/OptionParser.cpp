@@ -209,6 +209,8 @@ void checkCombinations(Options& o, const std::set<std::string>& given)
                 throw usageError("--tune-to chooses l1_tune itself; drop --set l1_tune");
     if (o.json)
         o.analyze = true;
+    if (o.normalizePeak && !o.output)
+        throw usageError("--normalize-peak scales the written file: give -o FILE too");
     if (!o.output && !o.analyze && !o.tuneTo)
         throw usageError("nothing to do: give -o FILE, --analyze, --tune-to, --list or --export-factory "
                          "(see --help)");
