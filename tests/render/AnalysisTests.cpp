@@ -168,7 +168,9 @@ TEST(AnalysisTest, TruePeakOfSinesBetweenTheSamplesAtAnyPhase)
             const auto a = analyse({ x }, rate);
             EXPECT_NEAR(a.truePeakDbtp, c.truePeakDbtp, kTolerance);
             if (!std::isnan(c.sampleDbfs))
+            {
                 EXPECT_NEAR(a.peakDbfs, c.sampleDbfs, 0.01);
+            }
         }
 }
 

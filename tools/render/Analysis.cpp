@@ -1,5 +1,6 @@
 #include "Analysis.h"
 
+#include "MomentaryLoudness.h"
 #include "PitchEstimator.h"
 #include "TruePeak.h"
 
@@ -53,24 +54,6 @@ void feed(ebur128_state* meter, const std::vector<std::vector<float>>& channels,
     ebur128_add_frames_float(meter, interleaved.data(), n);
 }
 
-/** The loudest momentary reading as the 400 ms window slides, hop by hop, from the start (the meter's window
-    begins silent) on into silence after the end, so that a sound shorter than the window is measured whole. */
-double maxMomentary(const std::vector<std::vector<float>>& channels, int sampleRate)
-{
-    const auto meter = makeMeter(channels.size(), sampleRate, EBUR128_MODE_M);
-    const auto hop = static_cast<size_t>(std::max(1L, std::lround(kMomentaryHopSeconds * sampleRate)));
-    const size_t end = channels.front().size() + static_cast<size_t>(std::lround(kMomentarySeconds * sampleRate));
-    std::vector<float> interleaved;
-    double loudest = kMinusInfinity;
-    for (size_t at = 0; at < end; at += hop)
-    {
-        feed(meter.get(), channels, at, std::min(hop, end - at), interleaved);
-        double momentary = 0;
-        if (ebur128_loudness_momentary(meter.get(), &momentary) == EBUR128_SUCCESS)
-            loudest = std::max(loudest, loudnessOrSilent(momentary));
-    }
-    return loudest;
-}
 } // namespace
 
 std::vector<float> monoOf(const std::vector<std::vector<float>>& channels)
@@ -108,7 +91,7 @@ Analysis analyse(const std::vector<std::vector<float>>& channels, int sampleRate
         a.loudnessRangeLu.undefinedBecause = "silent";
     else
         a.loudnessRangeLu.value = range;
-    a.maxMomentaryLufs = maxMomentary(channels, sampleRate);
+    a.maxMomentaryLufs = maxMomentaryLoudness(channels, sampleRate);
 
     double peak = 0;
     for (const auto& c : channels)

@@ -35,12 +35,11 @@ struct Analysis
 constexpr double kPitchTimesMs[] = { 50.0, 100.0, 200.0 };
 constexpr double kMomentarySeconds = 0.4;
 constexpr double kShortTermSeconds = 3.0;
-constexpr double kMomentaryHopSeconds = 0.005;
 constexpr double kPitchWindowMs = 80.0;
 constexpr double kLengthDropDb = -60.0;
 
-/** Measures the channels (one or two, as written to the file; the first hit at sample 0). Loudness and
-    range come from libebur128 (the momentary maximum over windows kMomentaryHopSeconds apart), the true peak
+/** Measures the channels (one or two, as written to the file; the first hit at sample 0). Integrated
+    loudness and range come from libebur128, the momentary maximum from maxMomentaryLoudness, the true peak
     from TruePeak, the pitch readings from PitchEstimator on the channel average, in windows centred on the
     reading times. */
 Analysis analyse(const std::vector<std::vector<float>>& channels, int sampleRate);

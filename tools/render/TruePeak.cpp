@@ -4,47 +4,93 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace talmo::cli
 {
 
 namespace
 {
-constexpr double kPassbandEnd = 0.96; // of the input's Nyquist frequency
+constexpr double kPassbandEnd = 0.96;    // of the input's Nyquist frequency
 constexpr size_t kPaddingSamples = 1024; // beyond the filter's reach either side
+constexpr size_t kBlockSamples = 8192;   // input per call, so memory stays small for long renders
+
+/** The highest magnitude of a stream of oversampled values, each local maximum refined on the parabola
+    through it and its neighbours. */
+class PeakScanner
+{
+public:
+    void push(double x)
+    {
+        const double c = std::fabs(x);
+        if (count >= 2 && b >= a && b >= c && b > peak)
+        {
+            const double curve = a - 2 * b + c;
+            peak = std::max(peak, curve < 0 ? b - (a - c) * (a - c) / (8 * curve) : b);
+        }
+        peak = std::max(peak, c);
+        a = b;
+        b = c;
+        ++count;
+    }
+    double value() const { return peak; }
+
+private:
+    double a = 0, b = 0, peak = 0;
+    size_t count = 0;
+};
+
+struct SoxrDeleter
+{
+    void operator()(soxr* s) const { soxr_delete(s); }
+};
 
 double channelPeak(const std::vector<float>& samples, int sampleRate)
 {
-    std::vector<double> in(samples.size() + 2 * kPaddingSamples, 0.0);
-    std::copy(samples.begin(), samples.end(), in.begin() + static_cast<long>(kPaddingSamples));
-    std::vector<double> out(in.size() * TruePeak::kOversampling);
-
     auto quality = soxr_quality_spec(SOXR_VHQ, SOXR_LINEAR_PHASE);
     quality.passband_end = kPassbandEnd;
     quality.stopband_begin = 1.0;
     const auto io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
     const auto runtime = soxr_runtime_spec(1);
-    size_t done = 0;
+    soxr_error_t error = nullptr;
     const double rate = sampleRate;
-    if (const auto error = soxr_oneshot(rate, rate * TruePeak::kOversampling, 1, in.data(), in.size(), nullptr,
-                                        out.data(), out.size(), &done, &io, &quality, &runtime))
+    const std::unique_ptr<soxr, SoxrDeleter> resampler(
+        soxr_create(rate, rate * TruePeak::kOversampling, 1, &error, &io, &quality, &runtime));
+    if (error != nullptr)
         throw std::runtime_error(std::string("true peak: ") + error);
 
-    double peak = 0;
-    for (size_t i = 1; i + 1 < done; ++i)
+    const size_t total = samples.size() + 2 * kPaddingSamples;
+    std::vector<double> in(kBlockSamples), out(kBlockSamples * TruePeak::kOversampling + 64);
+    PeakScanner scanner;
+    const auto scan = [&](size_t produced) {
+        for (size_t i = 0; i < produced; ++i)
+            scanner.push(out[i]);
+    };
+    for (size_t at = 0; at < total;)
     {
-        const double a = std::fabs(out[i - 1]), b = std::fabs(out[i]), c = std::fabs(out[i + 1]);
-        if (b < peak || b < a || b < c)
-            continue;
-        // The vertex of the parabola through the three points; never below the middle one.
-        const double curve = a - 2 * b + c;
-        const double vertex = curve < 0 ? b - (a - c) * (a - c) / (8 * curve) : b;
-        peak = std::max(peak, vertex);
+        const size_t n = std::min(kBlockSamples, total - at);
+        for (size_t i = 0; i < n; ++i)
+        {
+            const size_t k = at + i;
+            in[i] = k >= kPaddingSamples && k < kPaddingSamples + samples.size() ? samples[k - kPaddingSamples] : 0.0;
+        }
+        for (size_t fed = 0; fed < n;)
+        {
+            size_t used = 0, produced = 0;
+            soxr_process(resampler.get(), in.data() + fed, n - fed, &used, out.data(), out.size(), &produced);
+            scan(produced);
+            fed += used;
+        }
+        at += n;
     }
-    for (const double x : { done > 0 ? std::fabs(out.front()) : 0.0, done > 0 ? std::fabs(out[done - 1]) : 0.0 })
-        peak = std::max(peak, x);
-    return peak;
+    for (size_t produced = 1; produced > 0;) // what the filter still holds
+    {
+        soxr_process(resampler.get(), nullptr, 0, nullptr, out.data(), out.size(), &produced);
+        scan(produced);
+    }
+    return scanner.value();
 }
 } // namespace
 
