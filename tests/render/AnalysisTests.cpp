@@ -220,3 +220,17 @@ TEST(AnalysisTest, NormalizePeakBringsTheFilesTruePeakThereAfterAnalysingTheRend
             EXPECT_NEAR(analyse(written, static_cast<int>(rate)).truePeakDbtp, -1.0, 0.01);
         }
 }
+
+TEST(AnalysisTest, MomentaryMaximumOfASteadyToneIsItsIntegratedLoudnessAtEveryRate)
+{
+    // The momentary meter's own K-weighting against libebur128's, across its shelf and high-pass.
+    constexpr double kTolerance = 0.05;
+    for (const int rate : { 22050, 44100, 96000, 192000 })
+        for (const double hz : { 40.0, 1000.0, 8000.0 })
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz rate, " << hz << " Hz tone");
+            const auto a = analyse({ sine(hz, -20.0, 0.8, rate) }, rate);
+            ASSERT_TRUE(a.loudnessLufs.value.has_value());
+            EXPECT_NEAR(a.maxMomentaryLufs, *a.loudnessLufs.value, kTolerance);
+        }
+}
