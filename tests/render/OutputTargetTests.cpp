@@ -29,6 +29,7 @@ enum class Stands
     Nothing,
     OldFile,      // a regular file holding kOldBytes, mode 0640
     LinkToFile,   // a symlink to "real.wav", which holds kOldBytes
+    LinkToNothing, // a symlink to "real.wav", which does not exist yet
     LinkToDevice, // a symlink to "null", a character device 1,3
     Null,         // character device 1,3
     Full,         // character device 1,7
@@ -67,6 +68,7 @@ const TargetCase kCases[] = {
     { "new file", Stands::Nothing, "out.wav", kExitOk, "", Left::Wav, "out.wav" },
     { "existing file", Stands::OldFile, "out.wav", kExitOk, "", Left::WavKeptMode, "out.wav" },
     { "symlink to a file", Stands::LinkToFile, "out.wav", kExitOk, "", Left::LinkToWav, "out.wav" },
+    { "dangling symlink", Stands::LinkToNothing, "out.wav", kExitOk, "", Left::LinkToWav, "out.wav" },
     { "symlink to a device", Stands::LinkToDevice, "out.wav", kExitOk, "", Left::LinkToDevice, "out.wav" },
     { "character device 1,3", Stands::Null, "null", kExitOk, "", Left::Null, "null" },
     { "character device 1,7", Stands::Full, "full", kExitFailure, "-o full: cannot write (no space left on device)",
@@ -120,7 +122,9 @@ protected:
         const auto at = folder + "/" + c.at;
         const auto own = [&](const std::string& path) {
             if (uid >= 0)
+            {
                 EXPECT_EQ(lchown(path.c_str(), static_cast<uid_t>(uid), static_cast<gid_t>(uid)), 0) << path;
+            }
         };
         EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
         EXPECT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
@@ -146,6 +150,10 @@ protected:
                 EXPECT_TRUE(juce::File(folder + "/real.wav").replaceWithText(kOldBytes));
                 EXPECT_EQ(symlink("real.wav", at.c_str()), 0);
                 own(folder + "/real.wav");
+                own(at);
+                break;
+            case Stands::LinkToNothing:
+                EXPECT_EQ(symlink("real.wav", at.c_str()), 0);
                 own(at);
                 break;
             case Stands::LinkToDevice:
@@ -192,7 +200,9 @@ protected:
                 ASSERT_TRUE(exists && S_ISREG(st.st_mode));
                 EXPECT_TRUE(fileText(at) == wav) << "the render's bytes";
                 if (c.left == Left::WavKeptMode)
+                {
                     EXPECT_EQ(st.st_mode & 07777, 0640u);
+                }
                 break;
             case Left::LinkToWav:
             {
