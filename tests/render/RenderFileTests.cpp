@@ -334,7 +334,9 @@ TEST(RenderFile, EveryFormatHasTheChunksItsReadersExpectWithoutAWarning)
         const size_t frames = 24000;
         EXPECT_EQ(h.dataSize, frames * static_cast<size_t>(h.blockAlign));
         if (c.bits == "32f")
+        {
             EXPECT_EQ(h.factFrames, frames) << "the fact chunk counts frames";
+        }
 
         const auto sox = commandOutput("sox --i '" + path + "'");
         EXPECT_NE(sox.find("Sample Encoding: " + c.soxEncoding), std::string::npos) << sox;
