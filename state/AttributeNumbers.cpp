@@ -61,4 +61,14 @@ std::optional<float> readFiniteFloat(const juce::String& text)
     return static_cast<float>(value);
 }
 
+bool readsWholeNumber(const juce::String& text)
+{
+    if (hasHugeExponent(text))
+        return false; // not read at all
+    const auto start = text.getCharPointer().findEndOfWhitespace();
+    auto end = start;
+    juce::CharacterFunctions::readDoubleValue(end);
+    return end != start && end.findEndOfWhitespace().isEmpty();
+}
+
 } // namespace talmo

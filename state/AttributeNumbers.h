@@ -15,4 +15,8 @@ int readLeadingInt(const juce::String& text);
     nothing when the result is NaN or infinite. */
 std::optional<float> readFiniteFloat(const juce::String& text);
 
+/** Whether readFiniteFloat reads the whole text as one number: apart from white space around it, nothing is
+    left over ("46,5" reads as 46 and "banana" as 0, neither whole). Says nothing about finiteness. */
+bool readsWholeNumber(const juce::String& text);
+
 } // namespace talmo

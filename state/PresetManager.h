@@ -61,6 +61,9 @@ public:
     // The bank and value XML of the preset and bank files.
     static void writeValues(juce::XmlElement& element, const Values& values);
     static Values readValues(const juce::XmlElement& element);
+    /** The attribute texts readValues reads, by ID in document order, so that a caller can tell which were not
+        a number as written; changes nothing. */
+    static std::vector<std::pair<std::string, juce::String>> valueTexts(const juce::XmlElement& element);
     std::unique_ptr<juce::XmlElement> bankXml() const;
     void readBank(const juce::XmlElement* firstChild);
 

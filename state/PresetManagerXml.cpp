@@ -75,6 +75,22 @@ PresetManager::Values PresetManager::readValues(const juce::XmlElement& element)
     return values;
 }
 
+std::vector<std::pair<std::string, juce::String>> PresetManager::valueTexts(const juce::XmlElement& element)
+{
+    const auto& ids = parameterIds();
+    std::vector<std::pair<std::string, juce::String>> texts;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto& name = element.getAttributeName(i);
+        if (!name.startsWith(kValuePrefix))
+            continue;
+        const auto id = ids.find(std::string_view(name.toRawUTF8() + kValuePrefix.length()));
+        if (id != ids.end())
+            texts.emplace_back(std::string(*id), element.getAttributeValue(i));
+    }
+    return texts;
+}
+
 std::unique_ptr<juce::XmlElement> PresetManager::bankXml() const
 {
     auto root = std::make_unique<juce::XmlElement>(talmo::BankFile::kRootTag);

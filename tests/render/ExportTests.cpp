@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "Analysis.h"
 #include "CliError.h"
 #include "FactoryPresets.h"
 #include "KitExport.h"
@@ -154,4 +155,32 @@ TEST(KitExportTest, AnInterruptedExportLeavesOnlyCompleteFiles)
     }
     EXPECT_TRUE(dir.findChildFiles(juce::File::findFiles, false, ".*").isEmpty()) << "temporary files left";
     EXPECT_FALSE(dir.getChildFile(kFactorySfz).exists());
+}
+
+TEST(KitExportTest, NormalisesEachFileOnItsOwnAndChecksEveryTargetFirst)
+{
+    const ScratchFolder scratch;
+    auto args = exportArgs(scratch, "kit");
+    args.insert(args.end(), { "--normalize-peak", "-1", "--bits", "32f" });
+    args.erase(std::find(args.begin(), args.end(), "16") - 1, std::find(args.begin(), args.end(), "16") + 1);
+    const auto run = runTool(args);
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    TalmoAudioProcessor processor;
+    for (const int k : { 0, 13, 57, 99 })
+    {
+        const auto name = kitFileName(k, processor.getProgramName(k).toStdString());
+        SCOPED_TRACE(name);
+        const auto channels = readWav(scratch.file("kit").getChildFile(juce::String(name)));
+        ASSERT_EQ(channels.size(), 2u);
+        EXPECT_NEAR(analyse(channels, kExportRate).truePeakDbtp, -1.0, 0.01);
+    }
+
+    // A kit file name taken by a folder is refused before anything renders: the same rules as -o.
+    const auto blocked = scratch.file("blocked");
+    ASSERT_TRUE(blocked.getChildFile(juce::String(kitFileName(42, processor.getProgramName(42).toStdString())))
+                    .createDirectory());
+    const auto refused = runTool(exportArgs(scratch, "blocked"));
+    EXPECT_EQ(refused.code, kExitUsage);
+    EXPECT_NE(refused.err.find("is a folder; give a file name"), std::string::npos) << refused.err;
+    EXPECT_TRUE(blocked.findChildFiles(juce::File::findFiles, false).isEmpty()) << "nothing half-done";
 }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 using namespace talmo::cli;
 using namespace talmo::cli::test;
@@ -37,10 +39,13 @@ talmo::Params heldParams(int program, const talmo::PresetData& preset)
 
 /** The engine driven directly, as the preview renderer does: hits at their samples, the look-ahead cut. */
 std::vector<std::vector<float>> engineRender(const talmo::Params& params, int rate, int note,
-                                             const std::vector<long long>& hits, size_t frames)
+                                             const std::vector<long long>& hits, size_t frames,
+                                             std::optional<bool> exactMath = std::nullopt)
 {
     const juce::ScopedNoDenormals noDenormals;
     talmo::KickEngine engine;
+    if (exactMath)
+        engine.exactMath = *exactMath;
     engine.prepare(rate, kEngineBlock);
     const auto latency = static_cast<size_t>(engine.latencySamples());
     std::vector<float> left(frames + latency + kEngineBlock), right(left.size());
@@ -130,12 +135,32 @@ TEST(RenderFile, IsByteIdenticalToTheEnginesOwnRender)
     }
 }
 
+TEST(RenderFile, ExactIsByteIdenticalToTheEngineWithExactArithmetic)
+{
+    const auto presets = talmo::buildFactoryPresets();
+    const ScratchFolder scratch;
+    for (const int program : { 13, 42 })
+    {
+        SCOPED_TRACE(program);
+        const auto file = scratch.file("x" + std::to_string(program) + ".wav");
+        const auto run = runTool({ "--preset", std::to_string(program), "--exact", "--bits", "32f", "--hits", "0,0.2",
+                                   "-o", file.getFullPathName().toStdString() });
+        ASSERT_EQ(run.code, kExitOk) << run.err;
+        const auto bytes = fileBytes(file);
+        const size_t frames = (bytes.size() - bytes.find("data") - 8) / (2 * sizeof(float));
+        const auto params = heldParams(program, presets[static_cast<size_t>(program)]);
+        const auto expected = interleavedBytes(engineRender(params, 48000, 36, { 0, 9600 }, frames, true));
+        EXPECT_EQ(firstDifference(bytes.substr(bytes.size() - expected.size()), expected), std::string::npos);
+    }
+}
+
 namespace
 {
 struct WavHeader
 {
     int format = 0, channels = 0, rate = 0, byteRate = 0, blockAlign = 0, bits = 0;
-    size_t dataOffset = 0, dataSize = 0;
+    size_t fmtSize = 0, extensionSize = 0, factFrames = 0, dataOffset = 0, dataSize = 0;
+    std::vector<std::string> chunks;
     bool riff = false;
 };
 
@@ -157,8 +182,13 @@ WavHeader parseHeader(const std::string& b)
     {
         const std::string id = b.substr(at, 4);
         const size_t size = le(b, at + 4, 4);
+        h.chunks.push_back(id);
+        if (id == "fact")
+            h.factFrames = le(b, at + 8, 4);
         if (id == "fmt ")
         {
+            h.fmtSize = size;
+            h.extensionSize = size >= 18 ? le(b, at + 24, 2) : 0;
             h.format = static_cast<int>(le(b, at + 8, 2));
             h.channels = static_cast<int>(le(b, at + 10, 2));
             h.rate = static_cast<int>(le(b, at + 12, 4));
@@ -257,6 +287,64 @@ TEST(RenderFile, HeadersAndSamplesReadBackForEveryFormat)
                 EXPECT_GT(dithered, q.size() / 10) << "no dither noise";
             }
         }
+    }
+}
+
+namespace
+{
+/** Standard output and standard error of a shell command. */
+std::string commandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r"))
+    {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+} // namespace
+
+TEST(RenderFile, EveryFormatHasTheChunksItsReadersExpectWithoutAWarning)
+{
+    const ScratchFolder scratch;
+    struct Case
+    {
+        std::string bits;
+        std::vector<std::string> chunks;
+        size_t fmtSize;
+        std::string soxEncoding;
+    };
+    const Case cases[] = {
+        { "16", { "fmt ", "data" }, 16, "16-bit Signed Integer PCM" },
+        { "24", { "fmt ", "data" }, 16, "24-bit Signed Integer PCM" },
+        { "32f", { "fmt ", "fact", "data" }, 18, "32-bit Floating Point PCM" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bits);
+        const auto path = scratch.path(c.bits + ".wav");
+        ASSERT_EQ(runTool({ "--preset", "3", "--seconds", "0.5", "--mono", "--bits", c.bits, "-o", path }).code, kExitOk);
+        const auto h = parseHeader(fileBytes(juce::File(path)));
+        EXPECT_EQ(h.chunks, c.chunks);
+        EXPECT_EQ(h.fmtSize, c.fmtSize);
+        EXPECT_EQ(h.extensionSize, 0u);
+        const size_t frames = 24000;
+        EXPECT_EQ(h.dataSize, frames * static_cast<size_t>(h.blockAlign));
+        if (c.bits == "32f")
+        {
+            EXPECT_EQ(h.factFrames, frames) << "the fact chunk counts frames";
+        }
+
+        const auto sox = commandOutput("sox --i '" + path + "'");
+        EXPECT_NE(sox.find("Sample Encoding: " + c.soxEncoding), std::string::npos) << sox;
+        EXPECT_NE(sox.find("24000 samples"), std::string::npos) << sox;
+        EXPECT_EQ(sox.find("WARN"), std::string::npos) << sox;
+        const auto sndfile = commandOutput("sndfile-info '" + path + "'");
+        EXPECT_NE(sndfile.find("Frames      : 24000"), std::string::npos) << sndfile;
+        EXPECT_EQ(sndfile.find("***"), std::string::npos) << "libsndfile logs no complaint:\n" << sndfile;
     }
 }
 

@@ -4,7 +4,15 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
 #include <memory>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace talmo::cli::test
 {
@@ -64,6 +72,53 @@ Run runTool(const std::vector<std::string>& args, int threads)
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+int runChild(const ChildRun& run)
+{
+    std::vector<std::string> argv = { TALMO_RENDER_BINARY };
+    argv.insert(argv.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argvPointers;
+    for (auto& a : argv)
+        argvPointers.push_back(a.data());
+    argvPointers.push_back(nullptr);
+    std::string homeVariable = "HOME=" + run.home;
+    char* environment[] = { homeVariable.data(), nullptr };
+
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+    {
+        // Only calls that are safe after fork in a threaded process, until exec.
+        const int out = ::open(run.stdoutPath.c_str(), O_WRONLY | O_CREAT | (run.appendStdout ? O_APPEND : O_TRUNC), 0666);
+        const int err = ::open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(run.folder.c_str()) != 0)
+            _exit(126);
+        if (run.fileSizeLimit >= 0)
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit { static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit) };
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (run.uid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(run.uid)) != 0 ||
+                             setuid(static_cast<uid_t>(run.uid)) != 0))
+            _exit(125);
+        execve(argvPointers[0], argvPointers.data(), environment);
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 std::vector<std::vector<float>> readWav(const juce::File& file, double* rate, int* bits)

@@ -50,6 +50,24 @@ struct Run
 
 Run runTool(const std::vector<std::string>& args, int threads = 0);
 
+/** A run of the built talmo-render in a child process, its standard streams going to files. */
+struct ChildRun
+{
+    std::vector<std::string> args;
+    std::string folder;     // working folder
+    std::string home;       // HOME of the child
+    std::string stdoutPath; // where standard output goes (a file, or a device node made by the test)
+    bool appendStdout = false; // open it for appending instead of truncating
+    std::string stderrPath;
+    int uid = -1;                // run as this user and group when not -1 (needs root)
+    long long fileSizeLimit = -1; // RLIMIT_FSIZE in bytes when not -1 (SIGXFSZ ignored)
+};
+
+/** Runs the child and returns its exit code (128 + signal when killed). */
+int runChild(const ChildRun& run);
+
+std::string fileText(const std::string& path);
+
 /** The float channels of a WAV file read back with JUCE's reader (empty when it cannot be read). */
 std::vector<std::vector<float>> readWav(const juce::File& file, double* rate = nullptr, int* bits = nullptr);
 

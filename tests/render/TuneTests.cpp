@@ -110,7 +110,7 @@ TEST(TuneTo, SaysClearlyWhenTheNoteIsOutOfTheBodysRange)
         { { "--tune-to", "C2", "--set", "fixed_note=0", "--note", "60" }, kExitUsage, "reachable notes are B2 to F4" },
         { { "--tune-to", "F1", "--set", "l1_mute=1" }, kExitUsage, "the body (layer 1) is silenced" },
         { { "--tune-to", "F1", "--set", "l3_solo=1" }, kExitUsage, "the body (layer 1) is silenced" },
-        { { "--tune-to", "F1", "--set", "l1_vol=0" }, kExitFailure, "no body fundamental" },
+        { { "--tune-to", "F1", "--set", "l1_vol=0" }, kExitUsage, "no body fundamental" },
     };
     for (const auto& c : cases)
     {

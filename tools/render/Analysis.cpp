@@ -1,6 +1,8 @@
 #include "Analysis.h"
 
+#include "MomentaryLoudness.h"
 #include "PitchEstimator.h"
+#include "TruePeak.h"
 
 #include <ebur128.h>
 
@@ -32,6 +34,26 @@ struct EburDeleter
 {
     void operator()(ebur128_state* s) const { ebur128_destroy(&s); }
 };
+
+using Meter = std::unique_ptr<ebur128_state, EburDeleter>;
+
+Meter makeMeter(size_t channels, int sampleRate, int mode)
+{
+    return Meter(ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate), mode));
+}
+
+/** Feeds frames [from, from + n) of the channels, zeros past their end, into a meter. */
+void feed(ebur128_state* meter, const std::vector<std::vector<float>>& channels, size_t from, size_t n,
+          std::vector<float>& interleaved)
+{
+    const size_t numChannels = channels.size(), frames = channels.front().size();
+    interleaved.resize(n * numChannels);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < numChannels; ++c)
+            interleaved[i * numChannels + c] = from + i < frames ? channels[c][from + i] : 0.0f;
+    ebur128_add_frames_float(meter, interleaved.data(), n);
+}
+
 } // namespace
 
 std::vector<float> monoOf(const std::vector<std::vector<float>>& channels)
@@ -49,37 +71,34 @@ Analysis analyse(const std::vector<std::vector<float>>& channels, int sampleRate
     Analysis a;
     const size_t numChannels = channels.size();
     const size_t frames = channels.front().size();
+    const double seconds = static_cast<double>(frames) / sampleRate;
 
-    std::unique_ptr<ebur128_state, EburDeleter> meter(
-        ebur128_init(static_cast<unsigned>(numChannels), static_cast<unsigned long>(sampleRate),
-                     EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK));
-    std::vector<float> interleaved(kChunkFrames * numChannels);
+    const auto meter = makeMeter(numChannels, sampleRate, EBUR128_MODE_I | EBUR128_MODE_LRA);
+    std::vector<float> interleaved;
     for (size_t at = 0; at < frames; at += kChunkFrames)
-    {
-        const size_t n = std::min(kChunkFrames, frames - at);
-        for (size_t i = 0; i < n; ++i)
-            for (size_t c = 0; c < numChannels; ++c)
-                interleaved[i * numChannels + c] = channels[c][at + i];
-        ebur128_add_frames_float(meter.get(), interleaved.data(), n);
-    }
+        feed(meter.get(), channels, at, std::min(kChunkFrames, frames - at), interleaved);
 
     double loudness = 0, range = 0;
     ebur128_loudness_global(meter.get(), &loudness);
     ebur128_loudness_range(meter.get(), &range);
-    a.loudnessLufs = loudnessOrSilent(loudness);
-    a.loudnessRangeLu = std::isfinite(range) ? range : 0.0;
+    if (seconds < kMomentarySeconds)
+        a.loudnessLufs.undefinedBecause = "shorter than 400 ms";
+    else
+        a.loudnessLufs.value = loudnessOrSilent(loudness);
+    if (seconds < kShortTermSeconds)
+        a.loudnessRangeLu.undefinedBecause = "shorter than 3 s";
+    else if (!std::isfinite(loudnessOrSilent(loudness)))
+        a.loudnessRangeLu.undefinedBecause = "silent";
+    else
+        a.loudnessRangeLu.value = range;
+    a.maxMomentaryLufs = maxMomentaryLoudness(channels, sampleRate);
 
-    double truePeak = 0, peak = 0;
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        double tp = 0;
-        ebur128_true_peak(meter.get(), static_cast<unsigned>(c), &tp);
-        truePeak = std::max(truePeak, tp);
-        for (const float x : channels[c])
+    double peak = 0;
+    for (const auto& c : channels)
+        for (const float x : c)
             peak = std::max(peak, static_cast<double>(std::fabs(x)));
-    }
     a.peakDbfs = toDb(peak);
-    a.truePeakDbtp = toDb(truePeak);
+    a.truePeakDbtp = toDb(TruePeak::of(channels, sampleRate));
 
     const double floor = peak * std::pow(10.0, kLengthDropDb / 20.0);
     size_t last = 0;

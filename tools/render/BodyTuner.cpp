@@ -87,7 +87,7 @@ TuneResult BodyTuner::tune(int targetMidi, const BodyShape& body, int sampleRate
         const auto hz = PitchEstimator(monoOf({ rendered.left, rendered.right }), sampleRate)
                             .fundamental(window.startSeconds, window.lengthSeconds);
         if (!hz)
-            throw ioError(asked + ": no body fundamental in the render (is layer 1 muted or silent?)");
+            throw usageError(asked + ": no body fundamental in the render (is layer 1 muted or silent?)");
 
         const double cents = centsBetween(*hz, target);
         if (!haveBest || std::fabs(cents) < std::fabs(best.cents))
@@ -108,7 +108,7 @@ TuneResult BodyTuner::tune(int targetMidi, const BodyShape& body, int sampleRate
     }
 
     if (std::fabs(best.cents) > kToleranceCents)
-        throw ioError(asked + ": the settled body reached only " + centsText(best.cents) + " (l1_tune " +
+        throw usageError(asked + ": the settled body reached only " + centsText(best.cents) + " (l1_tune " +
                       hzText(best.l1Tune) + ") after " + std::to_string(best.renders) + " renders");
     return best;
 }

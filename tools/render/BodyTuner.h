@@ -53,7 +53,8 @@ public:
 
     /** Iterates renders until the measured settled fundamental is within kGoalCents of the note (or
         no better value can be had), and returns the best. Throws a usage error when the note is outside
-        the body's range and a failure when the measurement cannot reach kToleranceCents. */
+        the body's range, when the render has no body fundamental, or when the measurement cannot reach
+        kToleranceCents: the note is out of this sound's reach either way. */
     static TuneResult tune(int targetMidi, const BodyShape& body, int sampleRate, const TunedRender& render);
 
     /** Lowest and highest notes the body can reach within the tolerance. */

@@ -10,8 +10,8 @@ namespace talmo::cli
 enum ExitCode : int
 {
     kExitOk = 0,
-    kExitFailure = 1, // file input or output failed, or the requested result could not be reached
-    kExitUsage = 2,   // the command line is wrong
+    kExitFailure = 1, // file input or output failed
+    kExitUsage = 2,   // the command line is wrong, or asks for what the sound cannot do (a --tune-to note)
     kExitInterrupted = 130
 };
 

@@ -20,7 +20,8 @@ Render TALMO kicks to WAV files exactly as the plug-in plays them, and measure t
 Sound
   --preset N|NAME        program 0-199 (0-99 factory, 100-199 user slots from the user bank),
                          or a name, any letter case, with or without "CATEGORY / "; default 0
-  --preset-file FILE     a .talmopreset file instead of a program
+  --preset-file FILE     a .talmopreset file instead of a program; values it holds that do not
+                         play as written (not a number, out of range) are named on standard error
   --set ID=VALUE         set a parameter in plain units (l1_tune=45, od_mode=FUZZ, l1_mute=1;
                          the _vol gains are linear 0-1.25); repeatable, applied last
 
@@ -34,15 +35,22 @@ Playing
 
 Output
   -o, --output FILE      write a WAV file (through a temporary file, never a partial one);
-                         - writes it to standard output, and reports then go to standard error
+                         - (or /dev/stdout) writes it to standard output, and reports then go
+                         to standard error. A device or FIFO is written into, a symlink's
+                         target is replaced and the link kept; a folder or an input is refused
   --bits 16|24|32f       16-bit with TPDF dither, 24-bit, or 32-bit float; default 24
   --mono                 one channel, the average of left and right
+  --normalize-peak DBTP  scale the file so that its true peak is DBTP (-60 to 0, such as -1),
+                         before dither; --analyze reports the render before the scaling
+  --exact                render with the engine's exact arithmetic: bit for bit the plain
+                         formulas, slower; without it the engine's default arithmetic
 
 Kits
   --export-factory DIR   render the 100 factory presets into DIR as "NNN CATEGORY - NAME.wav"
                          (in parallel, identical to one at a time) with "TALMO Factory.sfz",
                          which maps them to keys from C1; takes --note, --hits, --rate,
-                         --seconds, --bits, --mono and --set
+                         --seconds, --bits, --mono, --set, --normalize-peak (each file on its
+                         own) and --exact
   --user                 with --export-factory: also every filled user slot, with "TALMO User.sfz"
   --list                 the 200 programs, index and name
 
@@ -51,18 +59,24 @@ Measuring
                          A#0, Bb1 or a MIDI number) within 3 cents, measured from renders of the
                          body through the chain (the other layers, rumble, widener and delay
                          off, as their echoes of the pitch sweep would blur it); reports the value
-  --analyze              peak dBFS, true peak, integrated loudness (EBU R 128 / ITU-R BS.1770)
-                         and loudness range of the rendered channels (before quantisation),
-                         length until they stay 60 dB below their peak, and the fundamental
-                         with its nearest note at 50, 100 and 200 ms after the hit
+  --analyze              peak dBFS; true peak (8x oversampled, linear phase); integrated
+                         loudness (EBU R 128 / ITU-R BS.1770; n/a under 400 ms), the loudest
+                         momentary (400 ms) window and the loudness range (n/a under 3 s) of
+                         the rendered channels before quantisation; length until they stay
+                         60 dB below their peak; the fundamental with its nearest note at 50,
+                         100 and 200 ms after the hit
   --json                 print the reports of --analyze, --tune-to and --list as JSON
                          (implies --analyze for a render)
 
   -h, --help             this text
   --version              the program's version
 
-Exit status: 0 done, 1 a file could not be read or written (or the tuning could not be
-reached), 2 wrong command line, 130 interrupted.
+Options end at --. A value given as the next argument may not start with - and a letter or
+--; write --output=-x.wav for such a name.
+
+Exit status: 0 done, 1 a file could not be read or written, 2 wrong command line (also a
+--tune-to note this sound cannot reach, and an output that is a folder or an input file),
+130 interrupted.
 
 Examples
   talmo-render --preset "WAREHOUSE HAMMER" -o hammer.wav

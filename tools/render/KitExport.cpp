@@ -3,7 +3,10 @@
 #include "CliError.h"
 #include "OutputFile.h"
 #include "PluginProcessor.h"
+#include "PresetFile.h"
 #include "Progress.h"
+#include "TextParsing.h"
+#include "TruePeak.h"
 #include "SfzKit.h"
 #include "SoundRender.h"
 #include "WavEncoder.h"
@@ -11,6 +14,8 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -30,12 +35,13 @@ static_assert(kFactoryPrograms <= SfzKit::kMaxSamples && kUserSlots <= SfzKit::k
 juce::File prepareFolder(const std::string& path)
 {
     const juce::File folder(absolutePath(path));
+    const std::string what = std::string(kOption) + " " + shownText(path);
     if (folder.existsAsFile())
-        throw ioError(std::string(kOption) + " " + path + ": is a file, not a folder");
+        throw ioError(what + ": is a file, not a folder");
     if (!folder.isDirectory() && !folder.createDirectory().wasOk())
-        throw ioError(std::string(kOption) + " " + path + ": cannot create the folder");
-    if (!folder.hasWriteAccess())
-        throw ioError(std::string(kOption) + " " + path + ": cannot write there (permission denied)");
+        throw ioError(what + ": cannot create the folder");
+    if (access(folder.getFullPathName().toRawUTF8(), W_OK | X_OK) != 0)
+        throw ioError(what + ": cannot write there (" + systemReason(errno) + ")");
     return folder;
 }
 
@@ -60,12 +66,16 @@ std::vector<KitFile> kitPrograms(bool includeUser)
     return files;
 }
 
+OutputTarget kitTarget(const juce::File& folder, const std::string& name, const InputFiles& inputs)
+{
+    return resolveOutput(folder.getChildFile(juce::String(name)).getFullPathName().toStdString(), kOption, inputs);
+}
+
 void writeSfz(const juce::File& folder, const std::string& name, const std::string& title,
-              const std::vector<std::string>& samples, const std::atomic<bool>* cancel)
+              const std::vector<std::string>& samples, const InputFiles& inputs, const std::atomic<bool>* cancel)
 {
     const auto text = SfzKit::text(title, samples);
-    writeFileAtomically(folder.getChildFile(name).getFullPathName().toStdString(), text.data(), text.size(),
-                        kOption, cancel);
+    writeOutput(kitTarget(folder, name, inputs), text.data(), text.size(), inputs, cancel);
 }
 } // namespace
 
@@ -83,9 +93,20 @@ std::string kitFileName(int program, const std::string& displayName)
 
 KitResult exportKit(const KitRequest& request, Progress& progress, const std::atomic<bool>* cancel)
 {
+    if (request.includeUser)
+        if (const auto problem = userBankProblem())
+            throw ioError("--user: the user bank " + shownText(userBankFile()) + " cannot be read (" + *problem +
+                          "); nothing was written");
     const auto folder = prepareFolder(request.folder);
     KitResult result;
     result.files = kitPrograms(request.includeUser);
+
+    std::vector<OutputTarget> targets;
+    for (const auto& f : result.files)
+        targets.push_back(kitTarget(folder, f.fileName, request.inputs));
+    kitTarget(folder, kFactorySfz, request.inputs);
+    if (request.includeUser)
+        kitTarget(folder, kUserSfz, request.inputs);
 
     const auto& jobs = result.files;
     progress.start(static_cast<int>(jobs.size()));
@@ -109,9 +130,11 @@ KitResult exportKit(const KitRequest& request, Progress& progress, const std::at
                 plan.program = jobs[i].program;
                 plan.settings = request.settings;
                 const auto render = renderSound(plan, request.play, cancel);
-                const auto wav = encodeWav(fileChannels(render, request.mono), render.rate, request.format);
-                writeFileAtomically(folder.getChildFile(jobs[i].fileName).getFullPathName().toStdString(),
-                                    wav.getData(), wav.getSize(), kOption, cancel);
+                auto channels = fileChannels(render, request.mono);
+                if (request.normalizePeak)
+                    normalizeTruePeak(channels, render.rate, *request.normalizePeak); // a silent file stays silent
+                const auto wav = encodeWav(channels, render.rate, request.format);
+                writeOutput(targets[i], wav.getData(), wav.getSize(), request.inputs, cancel);
                 progress.finished(jobs[i].fileName);
             }
             catch (const CliError& e)
@@ -144,11 +167,11 @@ KitResult exportKit(const KitRequest& request, Progress& progress, const std::at
     std::vector<std::string> factory, user;
     for (const auto& f : jobs)
         (f.program < kFactoryPrograms ? factory : user).push_back(f.fileName);
-    writeSfz(folder, kFactorySfz, "TALMO factory kit", factory, cancel);
+    writeSfz(folder, kFactorySfz, "TALMO factory kit", factory, request.inputs, cancel);
     result.sfzFiles.push_back(kFactorySfz);
     if (!user.empty())
     {
-        writeSfz(folder, kUserSfz, "TALMO user kit", user, cancel);
+        writeSfz(folder, kUserSfz, "TALMO user kit", user, request.inputs, cancel);
         result.sfzFiles.push_back(kUserSfz);
     }
     return result;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "OutputFile.h"
 #include "ProcessorRender.h"
 #include "RenderOptions.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct KitRequest
     bool mono = false;
     std::vector<ParamSetting> settings; // applied to every program
     int threads = 0;                    // 0: one per core
+    InputFiles inputs;                  // files no kit file may replace
+    std::optional<double> normalizePeak; // dBTP each file's true peak is brought to
 };
 
 struct KitFile
@@ -37,7 +41,9 @@ struct KitResult
 
 /** Renders the 100 factory programs (and, asked to, every filled user slot) into the folder, in
     parallel but each from a fresh processor, so the files are those of a serial run; then writes the
-    SFZ kits. Every file is written through a temporary file: an interruption leaves only complete files. */
+    SFZ kits. Every target is checked before the first render; every file is written through a temporary file,
+    so an interruption leaves only complete files. With includeUser, a user bank that cannot be read is a file
+    error before anything is written. */
 KitResult exportKit(const KitRequest& request, Progress& progress, const std::atomic<bool>* cancel);
 
 /** "NNN CATEGORY - NAME.wav", made legal for file systems. */

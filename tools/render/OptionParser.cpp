@@ -5,6 +5,7 @@
 #include "ParamSettings.h"
 #include "TextParsing.h"
 
+#include <cctype>
 #include <set>
 
 namespace talmo::cli
@@ -13,6 +14,7 @@ namespace talmo::cli
 namespace
 {
 constexpr int kHighestNote = 127;
+constexpr double kLowestPeakTarget = -60.0;
 
 struct OptionDef
 {
@@ -32,6 +34,7 @@ constexpr OptionDef kOptions[] = {
     { "export-factory", 0, true, false }, { "user", 0, false, false },
     { "list", 0, false, false },          { "tune-to", 0, true, false },
     { "analyze", 0, false, false },       { "json", 0, false, false },
+    { "normalize-peak", 0, true, false }, { "exact", 0, false, false },
 };
 
 const OptionDef* findLong(const std::string& name)
@@ -55,9 +58,17 @@ std::string shown(const OptionDef& o)
     return o.shortName == 'o' ? "-o" : std::string("--") + o.name;
 }
 
+/** A separate argument taken as an option's value is refused when it looks like an option itself, so that
+    a forgotten value never swallows the next option; "-" (standard output) and negative numbers pass. The
+    inline forms (--output=-x.wav, -o-x.wav) take any value. */
+bool looksLikeOption(const std::string& arg)
+{
+    return arg.size() >= 2 && arg[0] == '-' && (arg[1] == '-' || std::isalpha(static_cast<unsigned char>(arg[1])));
+}
+
 [[noreturn]] void unknownOption(const std::string& given)
 {
-    throw usageError("unknown option " + given + " (did you mean " + nearestNames(given, optionNames(), 1).front() +
+    throw usageError("unknown option " + shownText(given) + " (did you mean " + nearestNames(given, optionNames(), 1).front() +
                      "?); see --help");
 }
 
@@ -65,7 +76,7 @@ int parseWholeIn(const std::string& option, const std::string& text, long lo, lo
 {
     const auto v = parseInteger(text);
     if (!v || *v < lo || *v > hi)
-        throw usageError(option + ": '" + text + "' is not " + what);
+        throw usageError(option + ": '" + shownText(text) + "' is not " + what);
     return static_cast<int>(*v);
 }
 
@@ -76,7 +87,7 @@ std::vector<double> parseHits(const std::string& text)
     {
         const auto t = parseNumber(part);
         if (!t || *t < 0.0 || *t > kMaxSeconds)
-            throw usageError("--hits: '" + part + "' is not a hit time; give seconds T1,T2,... each from 0 to " +
+            throw usageError("--hits: '" + shownText(part) + "' is not a hit time; give seconds T1,T2,... each from 0 to " +
                              std::to_string(static_cast<int>(kMaxSeconds)));
         hits.push_back(*t);
     }
@@ -91,7 +102,7 @@ SampleFormat parseBits(const std::string& text)
         return SampleFormat::Int24;
     if (text == "32f")
         return SampleFormat::Float32;
-    throw usageError("--bits: '" + text + "' is not a sample format; use 16, 24 or 32f");
+    throw usageError("--bits: '" + shownText(text) + "' is not a sample format; use 16, 24 or 32f");
 }
 
 void apply(Options& o, const OptionDef& def, const std::string& value)
@@ -118,7 +129,7 @@ void apply(Options& o, const OptionDef& def, const std::string& value)
     {
         const auto s = parseNumber(value);
         if (!s || *s <= 0.0 || *s > kMaxSeconds)
-            throw usageError("--seconds: '" + value + "' is not a length; give seconds above 0, at most " +
+            throw usageError("--seconds: '" + shownText(value) + "' is not a length; give seconds above 0, at most " +
                              std::to_string(static_cast<int>(kMaxSeconds)));
         o.seconds = *s;
     }
@@ -146,12 +157,22 @@ void apply(Options& o, const OptionDef& def, const std::string& value)
     {
         const auto note = parseNote(value);
         if (!note)
-            throw usageError("--tune-to: '" + value + "' is not a note; give a name such as F1 or A#0, or a MIDI "
+            throw usageError("--tune-to: '" + shownText(value) + "' is not a note; give a name such as F1 or A#0, or a MIDI "
                              "number 0-127");
         o.tuneTo = *note;
     }
     else if (name == "analyze")
         o.analyze = true;
+    else if (name == "normalize-peak")
+    {
+        const auto db = parseNumber(value);
+        if (!db || *db < kLowestPeakTarget || *db > 0.0)
+            throw usageError("--normalize-peak: '" + shownText(value) + "' is not a true-peak level; give dBTP from " +
+                             std::to_string(static_cast<int>(kLowestPeakTarget)) + " to 0, such as -1");
+        o.normalizePeak = *db;
+    }
+    else if (name == "exact")
+        o.exact = true;
     else if (name == "json")
         o.json = true;
 }
@@ -188,6 +209,8 @@ void checkCombinations(Options& o, const std::set<std::string>& given)
                 throw usageError("--tune-to chooses l1_tune itself; drop --set l1_tune");
     if (o.json)
         o.analyze = true;
+    if (o.normalizePeak && !o.output)
+        throw usageError("--normalize-peak scales the written file: give -o FILE too");
     if (!o.output && !o.analyze && !o.tuneTo)
         throw usageError("nothing to do: give -o FILE, --analyze, --tune-to, --list or --export-factory "
                          "(see --help)");
@@ -206,6 +229,7 @@ Options parseOptions(const std::vector<std::string>& args)
 {
     Options o;
     std::set<std::string> given;
+    bool optionsEnded = false;
 
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -213,6 +237,8 @@ Options parseOptions(const std::vector<std::string>& args)
         const OptionDef* def = nullptr;
         std::optional<std::string> inlineValue;
 
+        if (optionsEnded)
+            throw usageError("unexpected argument '" + shownText(arg) + "' after --; talmo-render takes options only");
         if (arg.rfind("--", 0) == 0 && arg.size() > 2)
         {
             const size_t eq = arg.find('=');
@@ -230,12 +256,17 @@ Options parseOptions(const std::vector<std::string>& args)
             if (arg.size() > 2)
             {
                 if (!def->takesValue)
-                    throw usageError(shown(*def) + " takes no value (got '" + arg + "')");
+                    throw usageError(shown(*def) + " takes no value (got '" + shownText(arg) + "')");
                 inlineValue = arg.substr(2);
             }
         }
+        else if (arg == "--" && !optionsEnded)
+        {
+            optionsEnded = true;
+            continue;
+        }
         else
-            throw usageError("unexpected argument '" + arg + "'; options start with -- (see --help)");
+            throw usageError("unexpected argument '" + shownText(arg) + "'; talmo-render takes options only (see --help)");
 
         if (!def->repeatable && !given.insert(def->name).second)
             throw usageError(shown(*def) + " is given twice");
@@ -246,13 +277,13 @@ Options parseOptions(const std::vector<std::string>& args)
         {
             if (inlineValue)
                 value = *inlineValue;
-            else if (i + 1 < args.size())
+            else if (i + 1 < args.size() && !looksLikeOption(args[i + 1]))
                 value = args[++i];
             else
                 throw usageError(shown(*def) + " needs a value (see --help)");
         }
         else if (inlineValue)
-            throw usageError(shown(*def) + " takes no value (got '" + arg + "')");
+            throw usageError(shown(*def) + " takes no value (got '" + shownText(arg) + "')");
 
         apply(o, *def, value);
     }

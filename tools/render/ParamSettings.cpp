@@ -101,7 +101,7 @@ ParamSetting parseSetting(const std::string& text)
 {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
-        throw usageError("--set needs ID=VALUE (for example --set l1_tune=45), got '" + text + "'");
+        throw usageError("--set needs ID=VALUE (for example --set l1_tune=45), got '" + shownText(text) + "'");
 
     const std::string id = text.substr(0, eq);
     const std::string valueText = text.substr(eq + 1);
@@ -111,13 +111,13 @@ ParamSetting parseSetting(const std::string& text)
         std::vector<std::string> ids;
         for (const auto& r : allParams())
             ids.emplace_back(r.id);
-        throw usageError("--set: unknown parameter ID '" + id + "' (nearest: " +
+        throw usageError("--set: unknown parameter ID '" + shownText(id) + "' (nearest: " +
                          joinNames(nearestNames(id, ids, kSuggestions)) + ")");
     }
 
     const auto value = valueOf(*row, valueText);
     if (!value || *value < row->minValue || *value > row->maxValue)
-        throw usageError("--set " + id + "=" + valueText + ": " + (value ? "out of range" : "not a valid value") +
+        throw usageError("--set " + id + "=" + shownText(valueText) + ": " + (value ? "out of range" : "not a valid value") +
                          "; " + id + " takes " + acceptedValues(*row));
     return { id, *value };
 }

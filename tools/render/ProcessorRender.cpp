@@ -33,6 +33,8 @@ StereoRender playHits(TalmoAudioProcessor& processor, const PlayRequest& request
     const auto hits = hitSamples(request.hits, request.rate);
     const long long lastHit = hits.empty() ? 0 : hits.back();
 
+    if (request.exactMath)
+        processor.engine.exactMath = true;
     processor.setNonRealtime(true);
     processor.setRateAndBufferSizeDetails(request.rate, kRenderBlock);
     processor.prepareToPlay(request.rate, kRenderBlock);

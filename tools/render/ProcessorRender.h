@@ -18,6 +18,7 @@ struct PlayRequest
     int note = 36;
     std::vector<double> hits { 0.0 };
     std::optional<double> seconds; // empty: the tail rule decides
+    bool exactMath = false;        // render with the engine's exact arithmetic; else its default
 };
 
 struct StereoRender

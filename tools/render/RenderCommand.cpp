@@ -7,13 +7,17 @@
 #include "HelpText.h"
 #include "KitExport.h"
 #include "OptionParser.h"
+#include "PresetFile.h"
 #include "PluginProcessor.h"
 #include "Progress.h"
 #include "Report.h"
 #include "SoundRender.h"
 #include "TextParsing.h"
+#include "TruePeak.h"
 #include "WavEncoder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -31,6 +35,7 @@ PlayRequest playRequest(const Options& o)
     r.note = o.note;
     r.hits = o.hits;
     r.seconds = o.seconds;
+    r.exactMath = o.exact;
     return r;
 }
 
@@ -78,23 +83,63 @@ TuneResult tuneBody(const Options& o, const SoundPlan& plan, const std::atomic<b
     measure.rate = o.rate;
     measure.note = o.note;
     measure.seconds = window.startSeconds + window.lengthSeconds;
+    measure.exactMath = o.exact;
     const auto measured = bodyOnly(plan);
     return BodyTuner::tune(*o.tuneTo, body, o.rate, [&](float tune, float& held) {
         return renderSound(measured, measure, cancel, tune, &held);
     });
 }
 
+/** Says on standard error which values of the preset file do not play as written (the --set ones aside). */
+void noteFileValues(const Options& o, const SoundPlan& plan, TalmoAudioProcessor& probe, CommandIo& io)
+{
+    auto file = *plan.file;
+    const auto setLater = [&](const auto& entry) {
+        return std::any_of(o.settings.begin(), o.settings.end(), [&](const auto& s) { return s.id == entry.first; });
+    };
+    file.texts.erase(std::remove_if(file.texts.begin(), file.texts.end(), setLater), file.texts.end());
+    applyPresetValues(probe, file.values);
+    const auto notes = valueNotes(file, probe);
+    if (!notes.empty())
+        io.err << "talmo-render: --preset-file " << shownText(*o.presetFile) << ": " << notes << "\n";
+}
+
+/** The files a render reads, which its outputs must not replace. */
+InputFiles inputsOf(const Options& o)
+{
+    InputFiles inputs;
+    if (o.presetFile)
+        inputs.add(*o.presetFile, "the input --preset-file " + shownText(*o.presetFile));
+    const auto bank = userBankFile();
+    inputs.add(bank, "the user bank " + shownText(bank));
+    return inputs;
+}
+
+/** "-" and the names of standard output: written through the process's own descriptor, so that a
+    redirection keeps its meaning (appending to a log, say) instead of having its file replaced. */
+bool isStandardOutput(const std::string& path)
+{
+    for (const char* name : { kStdout, "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1" })
+        if (path == name)
+            return true;
+    return false;
+}
+
 void render(const Options& o, CommandIo& io)
 {
-    const bool toStdout = o.output && *o.output == kStdout;
+    const bool toStdout = o.output && isStandardOutput(*o.output);
+    const auto inputs = inputsOf(o);
+    std::optional<OutputTarget> target;
     if (o.output && !toStdout)
-        checkWritable(*o.output, "-o");
+        target = resolveOutput(*o.output, "-o", inputs);
 
     RenderReport report;
     SoundPlan plan;
     {
         TalmoAudioProcessor probe;
         plan = planSound(o, probe);
+        if (plan.file)
+            noteFileValues(o, plan, probe, io);
         report.program = o.presetFile ? -1 : plan.program;
         report.soundName = o.presetFile ? *o.presetFile : probe.getProgramName(plan.program).toStdString();
     }
@@ -108,27 +153,30 @@ void render(const Options& o, CommandIo& io)
     }
 
     const auto rendered = renderSound(plan, playRequest(o), io.cancel, tune);
-    const auto channels = fileChannels(rendered, o.mono);
+    auto channels = fileChannels(rendered, o.mono);
     report.sampleRate = rendered.rate;
     report.channels = static_cast<int>(channels.size());
     report.frames = channels.front().size();
+
+    if (o.analyze)
+        report.analysis = analyse(channels, rendered.rate);
+    if (o.normalizePeak && o.output)
+    {
+        report.normalizeTargetDbtp = o.normalizePeak;
+        report.normalizeGainDb = normalizeTruePeak(channels, rendered.rate, *o.normalizePeak);
+        if (!report.normalizeGainDb)
+            io.err << "talmo-render: --normalize-peak: the render is silent; the file is written as it is\n";
+    }
 
     if (o.output)
     {
         const auto wav = encodeWav(channels, rendered.rate, o.format);
         if (toStdout)
-        {
-            if (io.cancel != nullptr && io.cancel->load())
-                throw interrupted();
-            if (!io.stdoutBytes(wav.getData(), wav.getSize()))
-                throw ioError("-o -: cannot write to standard output");
-        }
+            writeStdout(io.stdoutBytes, wav.getData(), wav.getSize(), io.cancel);
         else
-            writeFileAtomically(*o.output, wav.getData(), wav.getSize(), "-o", io.cancel);
+            writeOutput(*target, wav.getData(), wav.getSize(), inputs, io.cancel);
     }
 
-    if (o.analyze)
-        report.analysis = analyse(channels, rendered.rate);
     if (o.analyze || o.tuneTo)
     {
         std::ostream& to = toStdout ? io.err : io.out;
@@ -146,6 +194,8 @@ void exportFactory(const Options& o, CommandIo& io)
     request.mono = o.mono;
     request.settings = o.settings;
     request.threads = io.threads;
+    request.inputs = inputsOf(o);
+    request.normalizePeak = o.normalizePeak;
 
     Progress progress(io.err, io.errIsTerminal);
     const auto result = exportKit(request, progress, io.cancel);
@@ -185,7 +235,17 @@ int runCommand(const std::vector<std::string>& args, CommandIo& io)
 {
     try
     {
-        return run(args, io);
+        const int code = run(args, io);
+        // Reports on standard output are buffered: a full disk or a closed pipe shows only at the end.
+        errno = 0;
+        io.out.flush();
+        if (!io.out)
+        {
+            const int error = errno;
+            throw ioError("cannot write to standard output" +
+                          (error != 0 ? " (" + systemReason(error) + ")" : std::string()));
+        }
+        return code;
     }
     catch (const CliError& e)
     {

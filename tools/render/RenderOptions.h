@@ -46,6 +46,9 @@ struct Options
     bool includeUser = false;             // --user
 
     std::optional<int> tuneTo; // --tune-to, as a MIDI note
+
+    std::optional<double> normalizePeak; // --normalize-peak, dBTP of the written file
+    bool exact = false;                  // --exact: the engine's exact arithmetic
 };
 
 } // namespace talmo::cli

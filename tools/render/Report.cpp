@@ -44,14 +44,28 @@ std::string pitchJson(const PitchReading& r)
            ", \"midi\": " + std::to_string(p.midi) + ", \"cents\": " + json::number(p.cents, 2) + "}";
 }
 
+/** "key": value, and "key_reason": why when the measure is undefined. */
+std::string measureJson(const std::string& key, const Measure& m, int decimals)
+{
+    if (m.value)
+        return "\"" + key + "\": " + json::number(*m.value, decimals);
+    return "\"" + key + "\": null, \"" + key + "_reason\": " + json::quote(m.undefinedBecause);
+}
+
+std::string measureText(const Measure& m, int decimals, const std::string& unit)
+{
+    return m.value ? fixed(*m.value, decimals) + unit : "n/a (" + m.undefinedBecause + ")";
+}
+
 std::string analysisJson(const Analysis& a)
 {
     std::string pitch;
     for (const auto& r : a.pitch)
         pitch += (pitch.empty() ? "" : ", ") + pitchJson(r);
     return "{\"peak_dbfs\": " + json::number(a.peakDbfs, 2) + ", \"true_peak_dbtp\": " +
-           json::number(a.truePeakDbtp, 2) + ", \"loudness_lufs\": " + json::number(a.loudnessLufs, 2) +
-           ", \"loudness_range_lu\": " + json::number(a.loudnessRangeLu, 2) + ", \"length_ms\": " +
+           json::number(a.truePeakDbtp, 2) + ", " + measureJson("loudness_lufs", a.loudnessLufs, 2) +
+           ", \"max_momentary_lufs\": " + json::number(a.maxMomentaryLufs, 2) + ", " +
+           measureJson("loudness_range_lu", a.loudnessRangeLu, 2) + ", \"length_ms\": " +
            json::number(a.lengthMs, 1) + ", \"pitch\": [" + pitch + "]}";
 }
 } // namespace
@@ -77,8 +91,9 @@ std::string reportText(const RenderReport& r)
         const auto& a = *r.analysis;
         text += line("peak", fixed(a.peakDbfs, 2) + " dBFS");
         text += line("true peak", fixed(a.truePeakDbtp, 2) + " dBTP");
-        text += line("loudness", fixed(a.loudnessLufs, 1) + " LUFS integrated");
-        text += line("range", fixed(a.loudnessRangeLu, 1) + " LU");
+        text += line("loudness", measureText(a.loudnessLufs, 1, " LUFS integrated"));
+        text += line("momentary", fixed(a.maxMomentaryLufs, 1) + " LUFS at most (400 ms window)");
+        text += line("range", measureText(a.loudnessRangeLu, 1, " LU"));
         text += line("length", fixed(a.lengthMs, 0) + " ms to -60 dB");
         for (size_t i = 0; i < a.pitch.size(); ++i)
         {
@@ -88,6 +103,10 @@ std::string reportText(const RenderReport& r)
                          at + (p.hz ? fixed(*p.hz, 2) + " Hz  " + noteText(*p.hz) : std::string("none")));
         }
     }
+    if (r.normalizeGainDb)
+        text += line("normalize", "gain " + fixed(*r.normalizeGainDb, 2) + " dB to " +
+                                      fixed(*r.normalizeTargetDbtp, 2) + " dBTP in the file (the figures above are "
+                                      "before it)");
     return text;
 }
 
@@ -104,6 +123,9 @@ std::string reportJson(const RenderReport& r)
              json::number(r.tune->cents, 2) + ", \"renders\": " + std::to_string(r.tune->renders) + "}";
     if (r.analysis)
         s += ", \"analysis\": " + analysisJson(*r.analysis);
+    if (r.normalizeGainDb)
+        s += ", \"normalize\": {\"target_dbtp\": " + json::number(*r.normalizeTargetDbtp, 2) +
+             ", \"gain_db\": " + json::number(*r.normalizeGainDb, 2) + "}";
     return s + "}\n";
 }
 

@@ -20,7 +20,9 @@ struct RenderReport
     size_t frames = 0;
     std::optional<int> tuneTarget; // MIDI note
     std::optional<TuneResult> tune;
-    std::optional<Analysis> analysis;
+    std::optional<Analysis> analysis;          // of the render as played, before normalising
+    std::optional<double> normalizeTargetDbtp; // --normalize-peak
+    std::optional<double> normalizeGainDb;     // the gain it applied to the file
 };
 
 std::string reportText(const RenderReport& report);

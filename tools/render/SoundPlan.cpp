@@ -57,7 +57,7 @@ int resolveProgram(const std::string& wanted, const std::vector<std::string>& na
     if (const auto index = parseInteger(wanted))
     {
         if (*index < 0 || *index >= count)
-            throw usageError("--preset: program " + wanted + " does not exist; give an index 0-" +
+            throw usageError("--preset: program " + shownText(wanted) + " does not exist; give an index 0-" +
                              std::to_string(count - 1) + " or a name (see --list)");
         return static_cast<int>(*index);
     }
@@ -78,10 +78,10 @@ int resolveProgram(const std::string& wanted, const std::vector<std::string>& na
         std::vector<std::string> listed;
         for (const int i : matches)
             listed.push_back(std::to_string(i) + " " + names[static_cast<size_t>(i)]);
-        throw usageError("--preset: '" + wanted + "' names several programs (" + joinNames(listed) +
+        throw usageError("--preset: '" + shownText(wanted) + "' names several programs (" + joinNames(listed) +
                          "); give the index or the full name");
     }
-    throw usageError("--preset: no program named '" + wanted + "'; nearest: " +
+    throw usageError("--preset: no program named '" + shownText(wanted) + "'; nearest: " +
                      joinNames(nearestPrograms(query, names)));
 }
 
@@ -91,22 +91,27 @@ SoundPlan planSound(const Options& options, TalmoAudioProcessor& probe)
     if (options.preset)
         plan.program = resolveProgram(*options.preset, programNames(probe));
     if (options.presetFile)
-        plan.fileValues = readPresetFile(*options.presetFile);
+        plan.file = readPresetFile(*options.presetFile);
     plan.settings = options.settings;
     return plan;
 }
 
 void applySound(TalmoAudioProcessor& processor, const SoundPlan& plan)
 {
-    if (plan.fileValues)
-        applyPresetValues(processor, *plan.fileValues);
+    if (plan.file)
+        applyPresetValues(processor, plan.file->values);
     else
     {
         processor.setCurrentProgram(plan.program);
         if (processor.getCurrentProgram() != plan.program)
+        {
+            const auto bank = userBankProblem();
             throw usageError("--preset: program " + std::to_string(plan.program) + " (" +
-                             processor.getProgramName(plan.program).toStdString() +
-                             ") is an empty user slot; see --list");
+                             processor.getProgramName(plan.program).toStdString() + ") is an empty user slot" +
+                             (bank ? " because the user bank " + shownText(userBankFile()) + " cannot be read (" +
+                                         *bank + ")"
+                                   : "; see --list"));
+        }
     }
     for (const auto& s : plan.settings)
         setPlainValue(processor, s.id, s.value);
@@ -116,7 +121,7 @@ void setPlainValue(TalmoAudioProcessor& processor, const std::string& id, float 
 {
     auto* parameter = processor.apvts.getParameter(id);
     if (parameter == nullptr)
-        throw usageError("--set: the processor has no parameter '" + id + "'");
+        throw usageError("--set: the processor has no parameter '" + shownText(id) + "'");
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
     parameter->endChangeGesture();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetFile.h"
 #include "RenderOptions.h"
 
 #include <map>
@@ -17,7 +18,7 @@ namespace talmo::cli
 struct SoundPlan
 {
     int program = 0;
-    std::optional<std::map<std::string, float>> fileValues;
+    std::optional<PresetFileValues> file;
     std::vector<ParamSetting> settings;
 };
 

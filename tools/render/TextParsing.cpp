@@ -102,6 +102,46 @@ std::vector<std::string> nearestNames(const std::string& query, const std::vecto
     return names;
 }
 
+std::string shownText(const std::string& text, size_t maxCharacters)
+{
+    std::string shown;
+    size_t characters = 0;
+    const auto escape = [&](unsigned char c) {
+        static const char* const kHex = "0123456789abcdef";
+        switch (c)
+        {
+            case '\n': shown += "\\n"; break;
+            case '\r': shown += "\\r"; break;
+            case '\t': shown += "\\t"; break;
+            default: shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        }
+    };
+    for (size_t i = 0; i < text.size(); ++characters)
+    {
+        if (characters == maxCharacters)
+            return shown + "...";
+        const auto c = static_cast<unsigned char>(text[i]);
+        // A valid UTF-8 sequence stays as it is; anything else is shown byte by byte.
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        const bool control = length == 1 ? (c < 0x20 || c == 0x7F)
+                                         : length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (valid && !control)
+        {
+            shown.append(text, i, length);
+            i += length;
+        }
+        else
+        {
+            escape(c);
+            ++i;
+        }
+    }
+    return shown;
+}
+
 std::string joinNames(const std::vector<std::string>& names)
 {
     std::string text;

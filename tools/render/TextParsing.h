@@ -24,6 +24,11 @@ size_t editDistance(const std::string& a, const std::string& b);
 std::vector<std::string> nearestNames(const std::string& query, const std::vector<std::string>& candidates,
                                       size_t count);
 
+/** A text of the user's as messages echo it: control characters and bytes that are not UTF-8 escaped
+    (\n, \t, \x1b), cut to maxCharacters characters with "..." after, so every message stays one line. */
+constexpr size_t kShownCharacters = 60;
+std::string shownText(const std::string& text, size_t maxCharacters = kShownCharacters);
+
 /** "a, b, c". */
 std::string joinNames(const std::vector<std::string>& names);
 

@@ -2,10 +2,11 @@
 
 #include "Dither.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace talmo::cli
@@ -13,7 +14,22 @@ namespace talmo::cli
 
 namespace
 {
-constexpr int kWriterBits = 32; // JUCE's writer takes integers scaled to the full 32-bit range
+constexpr uint16_t kWaveFormatPcm = 1, kWaveFormatFloat = 3;
+constexpr uint32_t kPcmFormatChunk = 16, kFloatFormatChunk = 18;
+
+struct LittleEndianWriter
+{
+    std::vector<char> data;
+
+    void text(const char* fourCharacters) { data.insert(data.end(), fourCharacters, fourCharacters + 4); }
+    void bytes(uint32_t v, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            data.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    void u16(uint16_t v) { bytes(v, 2); }
+    void u32(uint32_t v) { bytes(v, 4); }
+};
 } // namespace
 
 int bitsOf(SampleFormat format)
@@ -42,24 +58,50 @@ std::vector<int> quantise(const std::vector<float>& samples, int bits, TpdfDithe
 
 juce::MemoryBlock encodeWav(const std::vector<std::vector<float>>& channels, int sampleRate, SampleFormat format)
 {
-    juce::MemoryBlock block;
     const int bits = bitsOf(format);
-    const int numChannels = static_cast<int>(channels.size());
-    const int numSamples = channels.empty() ? 0 : static_cast<int>(channels.front().size());
+    const bool isFloat = format == SampleFormat::Float32;
+    const auto numChannels = static_cast<uint32_t>(channels.size());
+    const auto frames = channels.empty() ? uint32_t { 0 } : static_cast<uint32_t>(channels.front().size());
+    const uint32_t bytesPerSample = static_cast<uint32_t>(bits) / 8;
+    const uint32_t blockAlign = numChannels * bytesPerSample;
+    const uint32_t dataBytes = frames * blockAlign;
+    const uint32_t fmtBytes = isFloat ? kFloatFormatChunk : kPcmFormatChunk;
+    const uint32_t factBytes = isFloat ? 8 + 4 : 0;
+    const uint32_t riffBytes = 4 + (8 + fmtBytes) + factBytes + (8 + dataBytes) + (dataBytes & 1);
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(new juce::MemoryOutputStream(block, false), sampleRate,
-                            static_cast<unsigned int>(numChannels), bits, {}, 0));
-    jassert(writer != nullptr);
+    LittleEndianWriter out;
+    out.data.reserve(8 + riffBytes);
+    out.text("RIFF");
+    out.u32(riffBytes);
+    out.text("WAVE");
+    out.text("fmt ");
+    out.u32(fmtBytes);
+    out.u16(isFloat ? kWaveFormatFloat : kWaveFormatPcm);
+    out.u16(static_cast<uint16_t>(numChannels));
+    out.u32(static_cast<uint32_t>(sampleRate));
+    out.u32(static_cast<uint32_t>(sampleRate) * blockAlign);
+    out.u16(static_cast<uint16_t>(blockAlign));
+    out.u16(static_cast<uint16_t>(bits));
+    if (isFloat)
+    {
+        out.u16(0); // no further format bytes
+        out.text("fact");
+        out.u32(4);
+        out.u32(frames);
+    }
+    out.text("data");
+    out.u32(dataBytes);
 
-    std::vector<const float*> floats;
-    for (const auto& c : channels)
-        floats.push_back(c.data());
-    floats.push_back(nullptr);
-
-    if (format == SampleFormat::Float32)
-        writer->writeFromFloatArrays(floats.data(), numChannels, numSamples);
+    if (isFloat)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            for (const auto& c : channels)
+            {
+                uint32_t word;
+                std::memcpy(&word, &c[i], sizeof word);
+                out.u32(word);
+            }
+    }
     else
     {
         std::vector<std::vector<int>> ints;
@@ -67,17 +109,14 @@ juce::MemoryBlock encodeWav(const std::vector<std::vector<float>>& channels, int
         {
             TpdfDither dither(static_cast<uint32_t>(ch));
             ints.push_back(quantise(channels[ch], bits, format == SampleFormat::Int16 ? &dither : nullptr));
-            for (auto& v : ints.back())
-                v = static_cast<int>(static_cast<unsigned int>(v) << (kWriterBits - bits));
         }
-        std::vector<const int*> pointers;
-        for (const auto& c : ints)
-            pointers.push_back(c.data());
-        pointers.push_back(nullptr);
-        writer->write(pointers.data(), numSamples);
+        for (uint32_t i = 0; i < frames; ++i)
+            for (const auto& c : ints)
+                out.bytes(static_cast<uint32_t>(c[i]), static_cast<int>(bytesPerSample));
     }
-    writer.reset(); // writes the final header and releases the stream
-    return block;
+    if ((dataBytes & 1) != 0)
+        out.bytes(0, 1); // chunks are padded to an even size
+    return { out.data.data(), out.data.size() };
 }
 
 } // namespace talmo::cli
