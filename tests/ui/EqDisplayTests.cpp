@@ -115,9 +115,9 @@ TEST_F(Eq, ANewResponseRedrawsTheCurve)
     talmo::test::paintOnBlack(display);
     setGains({ 0, 12, 0, 0 }); // what the panel's next preview brings
     const auto image = talmo::test::paintOnBlack(display);
-    const auto p = display.curvePoint(320, EqResponse(gains.data()).db(320));
-    EXPECT_LT(p.y, 30.0f);
-    EXPECT_NEAR(brightestRow(image, juce::roundToInt(p.x - 0.5f) + 3), p.y, 2.0f);
+    const auto p = display.curvePoint(632.4555, EqResponse(gains.data()).db(632.4555)); // between the dots
+    EXPECT_LT(p.y, 40.0f);
+    EXPECT_NEAR(brightestRow(image, juce::roundToInt(p.x - 0.5f)), p.y - 0.5f, 1.0f);
 }
 
 TEST_F(Eq, WithoutResponseNothingIsDrawn)
