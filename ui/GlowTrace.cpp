@@ -1,7 +1,9 @@
 #include "ui/GlowTrace.h"
 
 #include "ui/Colours.h"
+#include "ui/StrokeCoverage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talmo::ui
@@ -46,42 +48,30 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size)
     tiles.clear();
     litTiles.clear();
 
-    std::array<juce::Path, kPasses> strokes;
-    for (size_t i = 0; i < strokes.size(); ++i)
-        // What Graphics::strokePath would fill: the curve accuracy follows the physical pixel scale.
-        juce::PathStrokeType(passes[i].thickness * width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-            .createStrokedPath(strokes[i], source, {}, pixelScale);
-
-    // The widest pass covers every other one.
+    // Every pass is a round stroke of the same path: one distance field gives the coverage of all four.
+    float widest = 0;
+    std::array<float, kPasses> halfWidths {};
+    for (size_t i = 0; i < halfWidths.size(); ++i)
+    {
+        halfWidths[i] = 0.5f * passes[i].thickness * width * pixelScale;
+        widest = std::max(widest, halfWidths[i]);
+    }
+    const float reach = widest + 1.0f;
     const juce::Rectangle<int> device(0, 0, static_cast<int>(std::ceil(static_cast<float>(size.x) * pixelScale)),
                                       static_cast<int>(std::ceil(static_cast<float>(size.y) * pixelScale)));
-    area = strokes[0].getBoundsTransformed(juce::AffineTransform::scale(pixelScale))
+    area = source.getBoundsTransformed(juce::AffineTransform::scale(pixelScale))
+               .expanded(reach)
                .getSmallestIntegerContainer()
                .getIntersection(device);
     coverage.assign(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses), 0);
     if (area.isEmpty())
         return;
 
-    juce::Image mask(juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
-    for (size_t i = 0; i < strokes.size(); ++i)
-    {
-        mask.clear(mask.getBounds());
-        {
-            juce::Graphics mg(mask);
-            mg.addTransform(juce::AffineTransform::scale(pixelScale)
-                                .translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY())));
-            mg.setColour(juce::Colours::white);
-            mg.fillPath(strokes[i]);
-        }
-        const juce::Image::BitmapData bits(mask, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < area.getHeight(); ++y)
-        {
-            const auto* row = bits.getLinePointer(y);
-            auto* out = coverage.data() + static_cast<size_t>(y * area.getWidth()) * kPasses + i;
-            for (int x = 0; x < area.getWidth(); ++x)
-                out[static_cast<size_t>(x) * kPasses] = row[x * bits.pixelStride];
-        }
-    }
+    const auto distance = distanceToPath(source, pixelScale, area, reach);
+    auto* out = coverage.data();
+    for (const float d : distance)
+        for (size_t i = 0; i < halfWidths.size(); ++i)
+            *out++ = static_cast<std::uint8_t>(strokeCoverage(d, halfWidths[i]) * 255.0f + 0.5f);
     findLitTiles();
 }
 

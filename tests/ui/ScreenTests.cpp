@@ -5,6 +5,7 @@
 #include "ui/GlowTrace.h"
 #include "ui/LayerScope.h"
 #include "ui/MainDisplay.h"
+#include "ui/StrokeCoverage.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,38 @@ TEST(Glow, FourPassesOverAPixelOfTheTrace)
         EXPECT_NEAR(got.getGreen(), c.expected.getGreen(), 2) << "y " << c.y;
         EXPECT_NEAR(got.getBlue(), c.expected.getBlue(), 2) << "y " << c.y;
     }
+}
+
+TEST(Glow, StrokeCoverageOfAPixel)
+{
+    struct Case
+    {
+        float distance, halfWidth, coverage;
+    };
+    const Case cases[] = {
+        { 0, 3, 1 },   { 2.5f, 3, 1 }, { 3, 3, 0.5f }, { 3.4f, 3, 0.1f }, { 3.5f, 3, 0 }, { 9, 3, 0 },
+        { 0, 0.275f, 0.55f }, // a line thinner than a pixel covers its width, not more
+        { 0.5f, 0.275f, 0.275f }, { 0.8f, 0.275f, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(talmo::ui::strokeCoverage(c.distance, c.halfWidth), c.coverage, 1e-5)
+            << c.distance << " from a stroke of half-width " << c.halfWidth;
+}
+
+TEST(Glow, DistanceReachesRoundCapsAndJoints)
+{
+    // An L from (10, 10) to (30, 10) to (30, 30), at pixel scale 2.
+    juce::Path path;
+    path.startNewSubPath(10, 10);
+    path.lineTo(30, 10);
+    path.lineTo(30, 30);
+    const juce::Rectangle<int> area(0, 0, 80, 80);
+    const auto d = talmo::ui::distanceToPath(path, 2, area, 10);
+    const auto at = [&](int x, int y) { return d[static_cast<size_t>(y * 80 + x)]; };
+    EXPECT_NEAR(at(40, 20), 0.5f, 1e-4);                             // on the first leg
+    EXPECT_NEAR(at(14, 20), std::hypot(5.5f, 0.5f), 1e-4);           // round cap before the start
+    EXPECT_NEAR(at(64, 16), std::hypot(4.5f, 3.5f), 1e-4);           // round joint outside the corner
+    EXPECT_NEAR(at(60, 75), 10.0f, 1e-4);                            // beyond the reach
 }
 
 TEST(Glow, FlashBrightensTheHalo)
