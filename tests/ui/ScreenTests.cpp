@@ -363,6 +363,22 @@ TEST(LayerScope, OneLineOrABand)
     EXPECT_GT(litBelowMiddle(false), 500);
 }
 
+TEST(LayerScope, AFlashBrightensTheSameTraceAtTheNextPaint)
+{
+    talmo::ui::LayerScope scope;
+    scope.setSize(105, 94);
+    scope.setSingleTrace(true);
+    scope.setSamples(std::vector<float>(500, 0.0f)); // a flat line across the middle
+    const auto haloAt = [&](float flash) {
+        scope.flash = flash;
+        return talmo::test::paintOnBlack(scope).getPixelAt(52, 52).getBlue(); // halo, 5 pixels below the line
+    };
+    const int dark = haloAt(0);
+    EXPECT_GT(dark, 0);
+    EXPECT_GT(haloAt(0.85f), dark + 5);
+    EXPECT_EQ(haloAt(0), dark);
+}
+
 TEST(LayerScope, EmptyDrawsNothingAndClicksFallThrough)
 {
     talmo::ui::LayerScope scope;
