@@ -24,9 +24,25 @@ juce::Colour GlowTrace::passColour(int pass, float flash)
     return col::traceHalo.withAlpha(juce::jmin(p.alpha * k, 1.0f));
 }
 
+namespace
+{
+bool allFinite(const juce::Path& path)
+{
+    for (juce::Path::Iterator it(path); it.next();)
+        for (const float v : { it.x1, it.y1, it.x2, it.y2, it.x3, it.y3 })
+            if (!std::isfinite(v))
+                return false;
+    return true;
+}
+} // namespace
+
 void GlowTrace::set(const juce::Path& trace, float traceWidth)
 {
-    source = trace;
+    // A trace through a non-finite point (from a non-finite sample or level) has no extent to draw in.
+    if (allFinite(trace))
+        source = trace;
+    else
+        source.clear();
     width = traceWidth;
     rasterScale = 0;
 }

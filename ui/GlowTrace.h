@@ -37,7 +37,7 @@ public:
 
     using Drawing = std::function<void(juce::Graphics&)>;
 
-    /** A new trace; it is rasterised at the next paint. */
+    /** A new trace; it is rasterised at the next paint. One with a non-finite point draws nothing. */
     void set(const juce::Path& trace, float width);
     /** A drawing beneath the glow and one above it, in component coordinates, each with the part of the
         component it can reach; drawn when the glow is rasterised. */

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -326,6 +327,21 @@ TEST_F(Main, WaveformFillsTheUpperPart)
     };
     EXPECT_GT(lit(10, 130), 1000);
     EXPECT_EQ(lit(150, 221), 0); // the waveform band ends at 61 % of the height
+}
+
+TEST_F(Main, NonFiniteDataDrawsNothingRatherThanGarbage)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> wave(1000, 0.5f);
+    wave[500] = nan;
+    std::vector<float> bins(200, -20.0f);
+    bins[10] = std::numeric_limits<float>::infinity(); // sits at the 0 dB line: drawable
+    bins[20] = nan;
+    display.setWaveform(wave);
+    display.setSpectrum(bins);
+    EXPECT_TRUE(talmo::test::isUniform(talmo::test::paintOnBlack(display)));
+    display.setSpectrum(std::vector<float>(200, -20.0f));
+    EXPECT_FALSE(talmo::test::isUniform(talmo::test::paintOnBlack(display)));
 }
 
 TEST_F(Main, AnyButtonPressClicksOnce)
