@@ -74,7 +74,9 @@ public:
     static std::string environment()
     {
         const auto bundles = fs::path(TALMO_LV2_BUNDLE).parent_path().parent_path();
-        return "env -u DISPLAY -u XDG_CONFIG_HOME HOME='" + (root / "home").string() + "' LV2_PATH='" +
+        // With DISPLAY unset the framework tries ":0", which may be another test's server that goes away
+        // mid-export; a name that cannot be a display keeps the plug-in headless.
+        return "env -u XDG_CONFIG_HOME DISPLAY=:none HOME='" + (root / "home").string() + "' LV2_PATH='" +
                bundles.string() + ":/usr/lib/lv2' TALMO_SESSION='" + (root / "kick").string() +
                "' TALMO_URI='" TALMO_LV2_URI "' ";
     }

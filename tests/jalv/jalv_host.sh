@@ -45,11 +45,12 @@ render() {
     "$talmo_render" --bits 32f --seconds "$seconds" -o "$work/render.wav" "$@" >/dev/null \
         && "$client" measure "$work/render.wav"
 }
-# The last value of each parameter the plug-in reported in a jalv --dump log, one "id value" a line.
+# The last value of each parameter the plug-in reported in a jalv --dump log, one "id value" a line;
+# jalv's own messages can cut into a dumped line, so only whole parameter IDs count.
 reports() {
     awk '/^## Plugin => UI/ { from = 1; next } /^## / { from = 0 }
         from && /patch:property/ { p = $2; sub(/.*:/, "", p); sub(/>.*/, "", p) }
-        from && /patch:value/ && p != "" { v = $2; gsub(/"|\^\^.*/, "", v); last[p] = v; p = "" }
+        from && /patch:value/ && p ~ /^[a-z0-9_]+$/ { v = $2; gsub(/"|\^\^.*/, "", v); last[p] = v; p = "" }
         END { for (p in last) print p, last[p] }' "$1"
 }
 # Holds a measurement of jalv's output against one of talmo-render's.
