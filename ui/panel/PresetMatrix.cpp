@@ -1,0 +1,36 @@
+#include "PresetMatrix.h"
+
+#include "DotMatrix.h"
+
+namespace talmo::ui
+{
+
+namespace
+{
+const juce::Colour kLed(0xff59a8ff);
+} // namespace
+
+PresetMatrix::PresetMatrix()
+{
+    setInterceptsMouseClicks(false, false);
+}
+
+bool PresetMatrix::setLines(const juce::String& first, const juce::String& second)
+{
+    if (first == line1 && second == line2)
+        return false;
+    line1 = first;
+    line2 = second;
+    dots1 = dotMatrixPath(line1, kLine1Y, kLine1Chars);
+    dots2 = dotMatrixPath(line2, kLine2Y, kLine2Chars);
+    repaint();
+    return true;
+}
+
+void PresetMatrix::paint(juce::Graphics& g)
+{
+    drawLitDots(g, dots1, kLed);
+    drawLitDots(g, dots2, kLed);
+}
+
+} // namespace talmo::ui
