@@ -1,0 +1,144 @@
+#include "ui/EqDisplay.h"
+
+#include "ui/Colours.h"
+
+#include "stages/Equaliser.h"
+
+#include <cmath>
+
+namespace talmo::ui
+{
+namespace
+{
+constexpr float kCurvature = 0.08f;
+// Three decades from 20 Hz across the width; ±15 dB at 8 % and 92 % of the height.
+constexpr double kLowestHz = 20.0;
+constexpr double kDecades = 3.0;
+constexpr float kLevelSpan = 0.42f;
+constexpr float kFullScaleDb = 15.0f;
+constexpr int kMinColumns = 40;
+constexpr float kCurveWidth = 1.1f;
+constexpr juce::uint8 kFillAlpha = 0x1a;
+constexpr float kDotHalo = 10.0f;
+constexpr float kDotCore = 4.4f;
+constexpr juce::uint8 kDotHaloAlpha = 0x4c;
+} // namespace
+
+EqDisplay::EqDisplay()
+    : Screen(kCurvature)
+{
+    for (size_t k = 0; k < bandHz.size(); ++k)
+        bandHz[k] = static_cast<float>(stages::Equaliser::frequencies[k]);
+}
+
+float EqDisplay::fractionOfFrequency(double hz)
+{
+    return static_cast<float>(std::log10(hz / kLowestHz) / kDecades);
+}
+
+float EqDisplay::fractionOfLevel(float db)
+{
+    return 0.5f - kLevelSpan * db / kFullScaleDb;
+}
+
+juce::Point<float> EqDisplay::curvePoint(double hz, float db) const
+{
+    return bend(2.0f * fractionOfFrequency(hz) - 1.0f, 2.0f * fractionOfLevel(db) - 1.0f);
+}
+
+int EqDisplay::bandNearest(float x) const
+{
+    int best = 0;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < kBands; ++k)
+    {
+        const float distance = std::abs(x - fractionOfFrequency(bandHz[static_cast<size_t>(k)]) * static_cast<float>(getWidth()));
+        if (distance < bestDistance)
+        {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+float EqDisplay::gainAtHeight(float y) const
+{
+    const auto h = static_cast<float>(getHeight());
+    const float gain = (0.5f * h - y) / (kLevelSpan * h) * kFullScaleDb;
+    return juce::jlimit(-kMaxGainDb, kMaxGainDb, gain);
+}
+
+void EqDisplay::mouseDown(const juce::MouseEvent& e)
+{
+    dragBand = bandNearest(e.position.x);
+}
+
+void EqDisplay::mouseDrag(const juce::MouseEvent& e)
+{
+    if (dragBand < 0 || !onBandChange)
+        return;
+    onBandChange(dragBand, gainAtHeight(e.position.y));
+}
+
+void EqDisplay::responseChanged()
+{
+    curveValid = false;
+    repaint();
+}
+
+void EqDisplay::rebuildCurve()
+{
+    const int columns = std::max(getWidth(), kMinColumns);
+    curve.clear();
+    fill.clear();
+    curve.preallocateSpace(3 * (columns + 1));
+    fill.preallocateSpace(3 * (columns + 3) + 1);
+    fill.startNewSubPath(bend(-1.0f, 1.0f));
+    for (int i = 0; i <= columns; ++i)
+    {
+        const double t = static_cast<double>(i) / columns;
+        const double hz = kLowestHz * std::pow(10.0, kDecades * t);
+        const auto p = curvePoint(hz, response(hz));
+        if (i == 0)
+            curve.startNewSubPath(p);
+        else
+            curve.lineTo(p);
+        fill.lineTo(p);
+    }
+    fill.lineTo(bend(1.0f, 1.0f));
+    fill.closeSubPath();
+    glow.set(curve, kCurveWidth);
+    curveValid = true;
+}
+
+void EqDisplay::paint(juce::Graphics& g)
+{
+    if (!response)
+        return;
+
+    std::array<float, kBands> dotDb {};
+    for (size_t k = 0; k < dotDb.size(); ++k)
+        dotDb[k] = response(bandHz[k]);
+    if (!curveValid || dotDb != curveBandDb)
+    {
+        rebuildCurve();
+        curveBandDb = dotDb;
+    }
+
+    g.reduceClipRegion(facePath());
+    g.setColour(col::traceHalo.withAlpha(kFillAlpha));
+    g.fillPath(fill);
+    glow.paint(g, flash);
+
+    for (size_t k = 0; k < dotDb.size(); ++k)
+    {
+        const auto p = curvePoint(bandHz[k], dotDb[k]);
+        g.setColour(col::traceHalo.withAlpha(kDotHaloAlpha));
+        g.fillEllipse(p.x - kDotHalo / 2, p.y - kDotHalo / 2, kDotHalo, kDotHalo);
+        g.setColour(col::traceCore);
+        g.fillEllipse(p.x - kDotCore / 2, p.y - kDotCore / 2, kDotCore, kDotCore);
+    }
+}
+
+} // namespace talmo::ui

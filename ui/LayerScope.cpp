@@ -1,0 +1,49 @@
+#include "ui/LayerScope.h"
+
+namespace talmo::ui
+{
+namespace
+{
+constexpr float kCurvature = 0.12f;
+constexpr float kBandTop = 0.1f;
+constexpr float kBandSpan = 0.8f;
+constexpr float kLineDensity = 2.0f;
+constexpr float kBandDensity = 1.2f;
+constexpr float kLineWidth = 1.2f;
+constexpr float kBandWidth = 0.7f;
+} // namespace
+
+LayerScope::LayerScope()
+    : Screen(kCurvature)
+{
+    setInterceptsMouseClicks(false, false);
+}
+
+void LayerScope::setSingleTrace(bool single)
+{
+    singleTrace = single;
+    rebuild();
+}
+
+void LayerScope::setSamples(std::vector<float> layerSamples)
+{
+    samples = std::move(layerSamples);
+    rebuild();
+}
+
+void LayerScope::rebuild()
+{
+    wavePathInto(trace, samples, kBandTop, kBandSpan, singleTrace ? kLineDensity : kBandDensity, singleTrace);
+    if (trace.isEmpty())
+        glow.clear();
+    else
+        glow.set(trace, singleTrace ? kLineWidth : kBandWidth);
+}
+
+void LayerScope::paint(juce::Graphics& g)
+{
+    g.reduceClipRegion(facePath());
+    glow.paint(g, flash);
+}
+
+} // namespace talmo::ui

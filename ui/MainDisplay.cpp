@@ -1,0 +1,151 @@
+#include "ui/MainDisplay.h"
+
+#include "ui/Colours.h"
+
+namespace talmo::ui
+{
+namespace
+{
+constexpr float kCurvature = 0.10f;
+
+// Waveform band: the upper part of the screen.
+constexpr float kWaveTop = 0.03f;
+constexpr float kWaveSpan = 0.58f;
+constexpr float kWaveDensity = 0.9f;
+constexpr float kWaveWidth = 0.55f;
+
+// Spectrum: bins across 1.2 % … 98.8 % of the width; 0 dB at 44 %, −75 dB and below at 96 % of the height.
+constexpr int kMinSpectrumBins = 3;
+constexpr float kBinLeft = 0.012f;
+constexpr float kBinSpan = 0.976f;
+constexpr float kFloorDb = -75.0f;
+constexpr float kTopFraction = 0.44f;
+constexpr float kLevelSpan = 0.52f;
+constexpr float kSpectrumWidth = 1.0f;
+constexpr float kShadeTop = 0.45f;
+constexpr juce::uint8 kShadeTopAlpha = 0x33;
+constexpr juce::uint8 kShadeBottomAlpha = 0x05;
+constexpr float kEchoThickness = 0.6f;
+constexpr float kEchoDrop = 3.5f;
+constexpr juce::uint8 kEchoAlpha = 0x59;
+
+// Playhead on the waveform's horizontal scale.
+constexpr float kPlayheadLeft = 0.02f;
+constexpr float kPlayheadSpan = 0.96f;
+constexpr juce::uint8 kPlayheadAlpha = 0x59;
+} // namespace
+
+MainDisplay::MainDisplay()
+    : Screen(kCurvature)
+{
+}
+
+void MainDisplay::setWaveform(std::vector<float> samples)
+{
+    waveform = std::move(samples);
+    rebuildWaveform();
+}
+
+void MainDisplay::setSpectrum(std::vector<float> levelsDb)
+{
+    spectrum = std::move(levelsDb);
+    rebuildSpectrum();
+}
+
+void MainDisplay::sizeChanged()
+{
+    rebuildWaveform();
+    rebuildSpectrum();
+}
+
+void MainDisplay::rebuildWaveform()
+{
+    wavePathInto(trace, waveform, kWaveTop, kWaveSpan, kWaveDensity, false);
+    if (trace.isEmpty())
+        waveGlow.clear();
+    else
+        waveGlow.set(trace, kWaveWidth);
+}
+
+juce::Point<float> MainDisplay::spectrumPoint(int j, int n, float db) const
+{
+    const float u = (static_cast<float>(j) * kBinSpan / static_cast<float>(n - 1) + kBinLeft) * 2.0f - 1.0f;
+    const float a = (db - kFloorDb) / -kFloorDb;
+    const float v = a < 0.0f ? (kTopFraction + kLevelSpan) * 2.0f - 1.0f
+                             : ((1.0f - std::min(a, 1.0f)) * kLevelSpan + kTopFraction) * 2.0f - 1.0f;
+    return bend(u, v);
+}
+
+void MainDisplay::rebuildSpectrum()
+{
+    spectrumLine.clear();
+    spectrumFill.clear();
+    spectrumEcho.clear();
+    spectrumGlow.clear();
+    const int n = static_cast<int>(spectrum.size());
+    if (n < kMinSpectrumBins)
+        return;
+
+    spectrumLine.preallocateSpace(3 * n);
+    spectrumFill.preallocateSpace(3 * n + 9);
+    spectrumFill.startNewSubPath(bend(kBinLeft * 2.0f - 1.0f, 1.0f));
+    for (int j = 0; j < n; ++j)
+    {
+        const auto p = spectrumPoint(j, n, spectrum[static_cast<size_t>(j)]);
+        if (j == 0)
+            spectrumLine.startNewSubPath(p);
+        else
+            spectrumLine.lineTo(p);
+        spectrumFill.lineTo(p);
+    }
+    spectrumFill.lineTo(bend(kBinSpan, 1.0f));
+    spectrumFill.closeSubPath();
+
+    const auto h = static_cast<float>(getHeight());
+    spectrumShade = juce::FillType(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
+                                                        col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
+    spectrumGlow.set(spectrumLine, kSpectrumWidth);
+    juce::PathStrokeType(kEchoThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath(spectrumEcho, spectrumLine, juce::AffineTransform::translation(0, kEchoDrop));
+}
+
+std::optional<juce::Line<float>> MainDisplay::playheadLine() const
+{
+    if (!(playhead > 0.0f && playhead < 1.0f))
+        return std::nullopt;
+    const float u = (playhead * kPlayheadSpan + kPlayheadLeft) * 2.0f - 1.0f;
+    const float d = 1.0f + curvature * (u * u + 1.0f);
+    const float x = (u * d + 1.0f) * static_cast<float>(getWidth()) / 2.0f;
+    const auto h = static_cast<float>(getHeight());
+    return juce::Line<float>(x, (1.0f - d) * h / 2.0f, x, (1.0f + d) * h / 2.0f);
+}
+
+void MainDisplay::mouseDown(const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick();
+}
+
+void MainDisplay::paint(juce::Graphics& g)
+{
+    g.reduceClipRegion(facePath());
+
+    waveGlow.paint(g, flash);
+
+    if (!spectrumLine.isEmpty())
+    {
+        g.setFillType(spectrumShade);
+        g.fillPath(spectrumFill);
+        spectrumGlow.paint(g, flash);
+        g.setColour(col::traceHalo.withAlpha(kEchoAlpha));
+        g.fillPath(spectrumEcho);
+    }
+
+    if (const auto line = playheadLine())
+    {
+        g.setColour(col::traceHalo.withAlpha(kPlayheadAlpha));
+        g.drawLine(*line, 1.0f);
+    }
+}
+
+} // namespace talmo::ui

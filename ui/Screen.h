@@ -1,0 +1,52 @@
+#pragma once
+
+// Base of the glass screens: the rounded screen outline, the barrel bend of curved glass, the reduction
+// of a sample buffer to a trace and the glow it is drawn with.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace talmo::ui
+{
+
+class Screen : public juce::Component
+{
+public:
+    explicit Screen(float curvatureAmount);
+
+    /** The screen outline: a superellipse of exponent 6 filling the component. */
+    juce::Path face() const;
+
+    /** Screen coordinates (u, v), each −1 … +1 from the top-left, to component pixels, bent outwards. */
+    juce::Point<float> bend(float u, float v) const;
+
+    /** The trace of a buffer: columns of maxima (singleTrace) or of maxima and minima, scaled to the
+        buffer's own peak, inside the band yTop … yTop + ySpan (fractions of the height). */
+    juce::Path wavePath(const std::vector<float>& samples, float yTop, float ySpan, float density,
+                        bool singleTrace) const;
+
+    /** The same, into an existing path (keeps its storage). */
+    void wavePathInto(juce::Path& out, const std::vector<float>& samples, float yTop, float ySpan, float density,
+                      bool singleTrace) const;
+
+    /** The path stroked in the four glow passes, brightened by flash. */
+    void glowStroke(juce::Graphics& g, const juce::Path& path, float width) const;
+
+    void resized() final;
+
+    float flash = 0;        // hit flash, brightens the glow
+    const float curvature;  // barrel-distortion amount
+
+protected:
+    /** The outline made at the last resize, for clipping. */
+    const juce::Path& facePath() const { return cachedFace; }
+
+    /** Called after a resize, to rebuild what depends on the size. */
+    virtual void sizeChanged() {}
+
+private:
+    juce::Path cachedFace;
+};
+
+} // namespace talmo::ui
