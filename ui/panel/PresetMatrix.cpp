@@ -1,14 +1,10 @@
 #include "PresetMatrix.h"
 
 #include "DotMatrix.h"
+#include "ui/Colours.h"
 
 namespace talmo::ui
 {
-
-namespace
-{
-const juce::Colour kLed(0xff59a8ff);
-} // namespace
 
 PresetMatrix::PresetMatrix()
 {
@@ -29,8 +25,8 @@ bool PresetMatrix::setLines(const juce::String& first, const juce::String& secon
 
 void PresetMatrix::paint(juce::Graphics& g)
 {
-    drawLitDots(g, dots1, kLed);
-    drawLitDots(g, dots2, kLed);
+    drawLitDots(g, dots1, col::led);
+    drawLitDots(g, dots2, col::led);
 }
 
 } // namespace talmo::ui

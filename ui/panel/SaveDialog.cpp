@@ -54,7 +54,7 @@ void confirmSave(PresetManager& presets, juce::AlertWindow& dialog)
     presets.storeUser(slot, dialog.getTextEditorContents("name"));
 }
 
-void showSaveDialog(PresetManager& presets, juce::LookAndFeel& lookAndFeel, juce::Component& associated,
+juce::AlertWindow* showSaveDialog(PresetManager& presets, juce::LookAndFeel& lookAndFeel, juce::Component& associated,
                     std::function<void()> afterSave)
 {
     auto* dialog = makeSaveDialog(presets, lookAndFeel, &associated).release();
@@ -69,6 +69,7 @@ void showSaveDialog(PresetManager& presets, juce::LookAndFeel& lookAndFeel, juce
                                 }
                             }),
                             true);
+    return dialog;
 }
 
 } // namespace talmo::panel

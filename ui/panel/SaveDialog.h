@@ -23,8 +23,9 @@ std::unique_ptr<juce::AlertWindow> makeSaveDialog(const PresetManager& presets, 
     0 ... 99, slot 0 when none is selected), which rewrites the bank file. */
 void confirmSave(PresetManager& presets, juce::AlertWindow& dialog);
 
-/** Shows the dialog modally and returns at once; afterSave runs once the sound was stored. */
-void showSaveDialog(PresetManager& presets, juce::LookAndFeel& lookAndFeel, juce::Component& associated,
+/** Shows the dialog modally and returns at once; afterSave runs once the sound was stored. The dialog
+    deletes itself when dismissed. */
+juce::AlertWindow* showSaveDialog(PresetManager& presets, juce::LookAndFeel& lookAndFeel, juce::Component& associated,
                     std::function<void()> afterSave);
 
 } // namespace talmo::panel

@@ -1,6 +1,7 @@
 #include "VuNeedle.h"
 
 #include "MeterLogic.h"
+#include "ui/Colours.h"
 
 #include <cmath>
 
@@ -9,7 +10,6 @@ namespace talmo::ui
 
 namespace
 {
-const juce::Colour kNeedle(0xff9b1a10);
 const juce::Colour kShadow = juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x38));
 constexpr float kNeedleWidth = 1.4f;
 constexpr float kShadowWidth = 2.2f;
@@ -32,7 +32,7 @@ void VuNeedle::paint(juce::Graphics& g)
     const auto t = tip();
     g.setColour(kShadow);
     g.drawLine({ p + juce::Point<float>(4, 2), t + juce::Point<float>(4, 3) }, kShadowWidth);
-    g.setColour(kNeedle);
+    g.setColour(col::needle);
     g.drawLine({ p, t }, kNeedleWidth);
 }
 
