@@ -9,6 +9,7 @@ namespace talmo::ui
 PresetMatrix::PresetMatrix()
 {
     setInterceptsMouseClicks(false, false);
+    setBufferedToImage(true); // the glowing dots change only with the preset
 }
 
 bool PresetMatrix::setLines(const juce::String& first, const juce::String& second)
