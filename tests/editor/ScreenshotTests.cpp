@@ -1,0 +1,177 @@
+// The whole editor rendered into images at 1x and 2x, kept as test artefacts in the build folder
+// (artefacts/editor-1x.png, artefacts/editor-2x.png). With TALMO_SCREENSHOT set to a file name, the 1x
+// picture is also written there: that is how the README's screenshot is made.
+#include "PanelTestSupport.h"
+
+#include "ui/EqDisplay.h"
+#include "ui/Images.h"
+#include "ui/Knob.h"
+#include "ui/LayerScope.h"
+#include "ui/MainDisplay.h"
+#include "ui/panel/PresetMatrix.h"
+#include "ui/panel/VuNeedle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace talmo::test;
+
+namespace
+{
+juce::File artefacts()
+{
+    return juce::File(TALMO_ARTEFACT_DIR);
+}
+
+bool savePng(const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+int brightness(juce::Colour c)
+{
+    return (c.getRed() * 3 + c.getGreen() * 6 + c.getBlue()) / 10;
+}
+
+/** Pixels of a rectangle whose colours differ between two pictures by more than a few levels. */
+int differingPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = da.getPixelColour(x, y), q = db.getPixelColour(x, y);
+            const int d = std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen())
+                          + std::abs(p.getBlue() - q.getBlue());
+            n += d > 24 ? 1 : 0;
+        }
+    return n;
+}
+
+juce::Rectangle<int> scaled(juce::Rectangle<int> r, int s)
+{
+    return { r.getX() * s, r.getY() * s, r.getWidth() * s, r.getHeight() * s };
+}
+} // namespace
+
+class Screenshot : public PanelFixture
+{
+protected:
+    /** A kick has just sounded: needles up, lamps lit, the screens flashing, the playhead running. */
+    void playAKick()
+    {
+        playBlock(true);
+        for (int tick = 0; tick < 4; ++tick)
+        {
+            for (int b = 0; b < 3; ++b)
+                playBlock(false);
+            juce::Thread::sleep(TalmoPanel::kTimerMs);
+            panel().timerCallback();
+        }
+    }
+
+    juce::Image shot(int scale)
+    {
+        editor->setSize(TalmoPanel::kWidth * scale, TalmoPanel::kHeight * scale);
+        return editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    }
+
+    /** Every screen without its data: what the panel shows where no trace is drawn. */
+    void emptyTheScreens()
+    {
+        panel().mainScreen().setWaveform({});
+        panel().mainScreen().setSpectrum({});
+        panel().mainScreen().playhead = -1;
+        panel().mainScreen().repaint();
+        for (int k = 0; k < 3; ++k)
+        {
+            panel().layerScope(k).setSamples({});
+            panel().layerScope(k).repaint();
+        }
+        panel().eqScreen().response = nullptr;
+        panel().eqScreen().repaint();
+        panel().presetDisplay().setLines({}, {});
+    }
+};
+
+TEST_F(Screenshot, WholeEditorAt1xAnd2xWithATraceOnEveryScreen)
+{
+    playAKick();
+    const juce::Image pictures[] = { shot(1), shot(2) };
+    ASSERT_TRUE(savePng(pictures[0], artefacts().getChildFile("editor-1x.png")));
+    ASSERT_TRUE(savePng(pictures[1], artefacts().getChildFile("editor-2x.png")));
+    if (const char* readme = std::getenv("TALMO_SCREENSHOT"); readme != nullptr && *readme != 0)
+        ASSERT_TRUE(savePng(pictures[0], juce::File::getCurrentWorkingDirectory().getChildFile(readme)));
+
+    for (int s = 1; s <= 2; ++s)
+    {
+        const auto& picture = pictures[s - 1];
+        ASSERT_EQ(picture.getWidth(), 1344 * s);
+        ASSERT_EQ(picture.getHeight(), 714 * s);
+        int lit = 0;
+        const juce::Image::BitmapData data(picture, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < picture.getHeight(); y += 2)
+            for (int x = 0; x < picture.getWidth(); x += 2)
+                lit += brightness(data.getPixelColour(x, y)) > 60 ? 1 : 0;
+        EXPECT_GT(lit, picture.getWidth() * picture.getHeight() / 4 / 100) << s << "x: not blank";
+    }
+
+    emptyTheScreens();
+    const juce::Image empty[] = { shot(1), shot(2) };
+    const std::pair<const char*, juce::Component*> screens[] = {
+        { "main display", &panel().mainScreen() },   { "scope 1", &panel().layerScope(0) },
+        { "scope 2", &panel().layerScope(1) },       { "scope 3", &panel().layerScope(2) },
+        { "EQ display", &panel().eqScreen() },       { "preset display", &panel().presetDisplay() },
+    };
+    for (int s = 1; s <= 2; ++s)
+        for (const auto& [what, screen] : screens)
+        {
+            const auto area = scaled(screen->getBounds(), s);
+            EXPECT_GT(differingPixels(pictures[s - 1], empty[s - 1], area), area.getWidth() * area.getHeight() / 50)
+                << what << " at " << s << "x shows a trace";
+        }
+}
+
+TEST_F(Screenshot, EachKnobPointerSitsInsideItsPhotographedBody)
+{
+    const auto background = talmo::ui::Images::get("background");
+    if (!background.isValid())
+        GTEST_SKIP() << "no background picture embedded yet";
+
+    const juce::Image::BitmapData bg(background, juce::Image::BitmapData::readOnly);
+    const auto colourAt = [&](juce::Point<float> panelPoint) {
+        const auto p = (panelPoint * 2.0f).roundToInt(); // pictures are stored at twice the panel size
+        return bg.getPixelColour(juce::jlimit(0, background.getWidth() - 1, p.x),
+                                 juce::jlimit(0, background.getHeight() - 1, p.y));
+    };
+    const auto distance = [](juce::Colour a, juce::Colour b) {
+        return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen())
+               + std::abs(a.getBlue() - b.getBlue());
+    };
+
+    for (const auto& [component, id] : panel().knobParameters())
+    {
+        auto* knob = dynamic_cast<talmo::ui::Knob*>(component);
+        if (knob == nullptr || knob->strip.image.isValid())
+            continue; // film-strip knobs draw their own body
+        const auto origin = knob->getPosition().toFloat();
+        const auto centre = origin + centreOf(*knob);
+        for (const float proportion : { 0.0f, 0.5f, 1.0f })
+        {
+            knob->setValue(knob->proportionOfLengthToValue(proportion), juce::dontSendNotification);
+            const auto tip = origin + knob->pointer().outer;
+            const auto direction = (tip - centre) / tip.getDistanceFrom(centre);
+            const auto outside = centre + direction * (knob->radius * 1.6f);
+            // The tip lies on the body: its colour is nearer the body's than the panel's around it.
+            EXPECT_LT(distance(colourAt(tip), colourAt(centre + direction * knob->radius * 0.3f)),
+                      distance(colourAt(outside), colourAt(centre + direction * knob->radius * 0.3f)))
+                << id << " at " << proportion;
+        }
+    }
+}
