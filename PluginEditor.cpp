@@ -87,6 +87,8 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel:
     addChildComponent(valuePopup);
     valuePopup.setAlwaysOnTop(true);
 
+    // Hits played before the editor opened are not flashed as if they had just happened.
+    meterState.lastHitCount = processor.meters.hitCount.load(std::memory_order_relaxed);
     computePreview();
     updateMeters(true);
     startTimer(kTimerMs);

@@ -383,3 +383,27 @@ TEST_F(Panel, EditorScalesThePanelAtAFixedAspectRatio)
     EXPECT_EQ(TalmoAudioProcessorEditor::initialScale(&tiny), 0.5);
     EXPECT_EQ(TalmoAudioProcessorEditor::initialScale(nullptr), 1.0);
 }
+
+TEST(PanelWithoutAudio, OpensTicksAndClosesWithNoAudioDeviceAndFlashesNoEarlierHit)
+{
+    auto processor = std::make_unique<TalmoAudioProcessor>(); // never prepared: no device
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+        auto& panel = static_cast<TalmoAudioProcessorEditor&>(*editor).getPanel();
+        panel.timerCallback();
+        EXPECT_FALSE(panel.mainScreen().getWaveform().empty()) << "the preview needs no device";
+        EXPECT_EQ(panel.mainScreen().flash, 0.0f);
+    }
+
+    // Notes played while the editor was closed: the next editor starts without a flash.
+    processor->prepareToPlay(48000, 512);
+    juce::AudioBuffer<float> audio(2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 36, static_cast<juce::uint8>(100)), 0);
+    processor->processBlock(audio, midi);
+    ASSERT_GT(processor->meters.hitCount.load(), 0);
+    TalmoAudioProcessorEditor editor(*processor);
+    editor.getPanel().timerCallback();
+    EXPECT_EQ(editor.getPanel().mainScreen().flash, 0.0f);
+    EXPECT_EQ(editor.getPanel().mainScreen().playhead, -1.0f);
+}
