@@ -8,6 +8,7 @@
 #include "ui/Knob.h"
 #include "ui/LayerScope.h"
 #include "ui/MainDisplay.h"
+#include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
 #include "ui/panel/VuNeedle.h"
 
@@ -174,4 +175,48 @@ TEST_F(Screenshot, EachKnobPointerSitsInsideItsPhotographedBody)
                 << id << " at " << proportion;
         }
     }
+}
+
+TEST_F(Screenshot, BrowserMenusAndTheSaveDialogTakeThePanelsLook)
+{
+    const auto shotOfMenuWindow = [this](const juce::String& file) {
+        auto& desktop = juce::Desktop::getInstance();
+        juce::Component* top = nullptr;
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent(i); c != editor.get() && c->isVisible())
+                top = c;
+        if (top == nullptr)
+            return juce::Image();
+        auto image = top->createComponentSnapshot(top->getLocalBounds(), true, 1.0f);
+        savePng(image, artefacts().getChildFile(file));
+        return image;
+    };
+    const juce::Colour menuBackground(0xff15171a);
+
+    fillSlots({ 2 });
+    editor->setSize(TalmoPanel::kWidth, TalmoPanel::kHeight);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    editor->toFront(true); // a menu stays open only while the application has the focus
+    pumpMessages(100);
+    for (const auto& [menu, file] : { std::pair { talmo::panel::factoryMenu, "menu-factory.png" },
+                                      std::pair { talmo::panel::loadMenu, "menu-load.png" } })
+    {
+        panel().showBrowser(menu);
+        pumpMessages(100);
+        const auto image = shotOfMenuWindow(file);
+        ASSERT_TRUE(image.isValid()) << file;
+        EXPECT_EQ(image.getPixelAt(image.getWidth() / 2, image.getHeight() - 4), menuBackground) << file;
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages(50);
+    }
+
+    panel().openSaveDialog();
+    pumpMessages(100);
+    ASSERT_NE(panel().saveDialog(), nullptr);
+    const auto dialog = panel().saveDialog()->createComponentSnapshot(panel().saveDialog()->getLocalBounds(), true, 1.0f);
+    savePng(dialog, artefacts().getChildFile("save-dialog.png"));
+    EXPECT_EQ(dialog.getPixelAt(4, dialog.getHeight() / 2), juce::Colour(0xff1b1c1e)) << "the dialog's background";
+    panel().saveDialog()->exitModalState(0);
+    pumpMessages(50);
 }
