@@ -129,7 +129,7 @@ void EqDisplay::paint(juce::Graphics& g)
     g.reduceClipRegion(facePath());
     g.setColour(col::traceHalo.withAlpha(kFillAlpha));
     g.fillPath(fill);
-    glow.paint(g, flash);
+    glow.paint(g, flash, { getWidth(), getHeight() });
 
     for (size_t k = 0; k < dotDb.size(); ++k)
     {

@@ -1,11 +1,14 @@
 #pragma once
 
-// The four-pass glow of a screen trace: three widening halos under a bright core line. The strokes are
-// made once per trace (and per display scale) and only filled when painted.
+// The four-pass glow of a screen trace: three widening halos under a bright core line. The passes are
+// stroked and rasterised once per trace and display scale; a paint composites them for the current
+// hit flash (only when the flash changed the halos' alphas) and blends the result in one go.
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace talmo::ui
 {
@@ -30,20 +33,37 @@ public:
     /** The colour of one pass at a flash level: halos brighten by 1 + 0.6 × flash. */
     static juce::Colour passColour(int pass, float flash);
 
-    /** A new trace; the strokes are made at the next paint. */
+    /** A new trace; it is rasterised at the next paint. */
     void set(const juce::Path& trace, float width);
     void clear();
     bool isEmpty() const { return source.isEmpty(); }
 
-    void paint(juce::Graphics& g, float flash);
+    /** Draws the glow within (0, 0, size) of the current coordinates: the same picture as stroking the
+        trace in the four passes one over the other. */
+    void paint(juce::Graphics& g, float flash, juce::Point<int> size);
 
 private:
-    void stroke(float pixelScale);
+    void rasterise(float pixelScale, juce::Point<int> size);
+    void findLitTiles();
+    void composite(const std::array<juce::uint8, kPasses>& alphas);
 
     juce::Path source;
     float width = 1.0f;
-    float strokedAtScale = 0; // 0 = not stroked yet
-    std::array<juce::Path, kPasses> strokes;
+
+    // Coverage of the four passes per physical pixel of `area`, four bytes a pixel in pass order.
+    float rasterScale = 0; // 0 = not rasterised yet
+    juce::Point<int> rasterSize;
+    juce::Rectangle<int> area;
+    std::vector<std::uint8_t> coverage;
+
+    // The tiles of the area the glow reaches (a trace crosses its box; most of the box is empty), in
+    // physical pixels of the area and in the component's coordinates.
+    std::vector<juce::Rectangle<int>> tiles;
+    juce::RectangleList<int> litTiles;
+
+    // The passes composited for these alphas, premultiplied.
+    juce::Image glow;
+    std::array<juce::uint8, kPasses> glowAlphas {};
 };
 
 } // namespace talmo::ui

@@ -43,7 +43,7 @@ void LayerScope::rebuild()
 void LayerScope::paint(juce::Graphics& g)
 {
     g.reduceClipRegion(facePath());
-    glow.paint(g, flash);
+    glow.paint(g, flash, { getWidth(), getHeight() });
 }
 
 } // namespace talmo::ui

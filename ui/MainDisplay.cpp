@@ -82,6 +82,7 @@ void MainDisplay::rebuildSpectrum()
     spectrumFill.clear();
     spectrumEcho.clear();
     spectrumGlow.clear();
+    spectrumShade.clear();
     const int n = static_cast<int>(spectrum.size());
     if (n < kMinSpectrumBins)
         return;
@@ -102,8 +103,11 @@ void MainDisplay::rebuildSpectrum()
     spectrumFill.closeSubPath();
 
     const auto h = static_cast<float>(getHeight());
-    spectrumShade = juce::FillType(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
-                                                        col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
+    spectrumShade.set([this, h](juce::Graphics& g) {
+        g.setGradientFill(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
+                                               col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
+        g.fillPath(spectrumFill);
+    });
     spectrumGlow.set(spectrumLine, kSpectrumWidth);
     juce::PathStrokeType(kEchoThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
         .createStrokedPath(spectrumEcho, spectrumLine, juce::AffineTransform::translation(0, kEchoDrop));
@@ -130,13 +134,12 @@ void MainDisplay::paint(juce::Graphics& g)
 {
     g.reduceClipRegion(facePath());
 
-    waveGlow.paint(g, flash);
+    waveGlow.paint(g, flash, { getWidth(), getHeight() });
 
     if (!spectrumLine.isEmpty())
     {
-        g.setFillType(spectrumShade);
-        g.fillPath(spectrumFill);
-        spectrumGlow.paint(g, flash);
+        spectrumShade.paint(g, { getWidth(), getHeight() });
+        spectrumGlow.paint(g, flash, { getWidth(), getHeight() });
         g.setColour(col::traceHalo.withAlpha(kEchoAlpha));
         g.fillPath(spectrumEcho);
     }

@@ -4,6 +4,7 @@
 // A press anywhere on it auditions the kick.
 
 #include "ui/GlowTrace.h"
+#include "ui/ScaledPicture.h"
 #include "ui/Screen.h"
 
 #include <functional>
@@ -52,7 +53,7 @@ private:
     GlowTrace waveGlow;
     juce::Path spectrumLine, spectrumFill, spectrumEcho;
     GlowTrace spectrumGlow;
-    juce::FillType spectrumShade;
+    ScaledPicture spectrumShade; // the shaded fill under the spectrum
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainDisplay)
 };

@@ -102,7 +102,7 @@ void Screen::glowStroke(juce::Graphics& g, const juce::Path& path, float width) 
 {
     GlowTrace glow;
     glow.set(path, width);
-    glow.paint(g, flash);
+    glow.paint(g, flash, { getWidth(), getHeight() });
 }
 
 } // namespace talmo::ui

@@ -1,0 +1,120 @@
+// Two-state buttons and hot-spots.
+#include "UiTestSupport.h"
+
+#include "ui/HotSpot.h"
+#include "ui/StateButton.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using talmo::test::frameGrid;
+using talmo::test::frameOfPixel;
+using talmo::test::mouseAt;
+
+TEST(StateButton, ShowsFrameOneWhenItsStateDiffersFromInverted)
+{
+    struct Case
+    {
+        bool on, inverted;
+        int frame;
+    };
+    const Case cases[] = { { false, false, 0 }, { true, false, 1 }, { false, true, 1 }, { true, true, 0 } };
+    for (const auto& c : cases)
+    {
+        talmo::ui::StateButton button("lever", c.inverted);
+        button.strip = talmo::ui::Strip(frameGrid(2, 2, 10, 10), 2, 2);
+        button.setBounds(0, 0, 20, 20);
+        button.setToggleState(c.on, juce::dontSendNotification);
+        const auto image = talmo::test::paintOnBlack(button);
+        EXPECT_EQ(frameOfPixel(image.getPixelAt(10, 10), 2), c.frame) << c.on << " inverted " << c.inverted;
+    }
+}
+
+TEST(StateButton, ClickingToggles)
+{
+    talmo::ui::StateButton button("mute1", false);
+    EXPECT_EQ(button.getName(), "mute1");
+    EXPECT_EQ(button.strip.frames, 2); // the placement row's grid
+    EXPECT_TRUE(button.getClickingTogglesState());
+}
+
+struct Spot : ::testing::Test
+{
+    Spot()
+    {
+        spot.setBounds(0, 0, 40, 20);
+        spot.onClick = [this] { ++clicks; };
+        spot.onWheel = [this](int step) { steps.push_back(step); };
+    }
+
+    talmo::ui::HotSpot spot;
+    int clicks = 0;
+    std::vector<int> steps;
+};
+
+TEST_F(Spot, ClicksOnlyWhenReleasedInside)
+{
+    struct Case
+    {
+        juce::Point<float> release;
+        int clicks;
+    };
+    for (const auto c : { Case { { 10, 10 }, 1 }, Case { { 39, 19 }, 1 }, Case { { 45, 10 }, 0 }, Case { { 10, -1 }, 0 } })
+    {
+        clicks = 0;
+        spot.mouseDown(mouseAt(spot, { 10, 10 }));
+        EXPECT_TRUE(spot.pressed);
+        spot.mouseUp(mouseAt(spot, c.release));
+        EXPECT_FALSE(spot.pressed);
+        EXPECT_EQ(clicks, c.clicks) << c.release.x << "," << c.release.y;
+    }
+}
+
+TEST_F(Spot, WheelDownStepsForwardUpBackHorizontalNot)
+{
+    struct Case
+    {
+        float dx, dy;
+        std::vector<int> steps;
+    };
+    const Case cases[] = { { 0, -0.1f, { +1 } }, { 0, 0.25f, { -1 } }, { 0.3f, 0, {} }, { 0, 0, {} } };
+    for (const auto& c : cases)
+    {
+        steps.clear();
+        spot.mouseWheelMove(mouseAt(spot, { 5, 5 }), { c.dx, c.dy, false, false, false });
+        EXPECT_EQ(steps, c.steps) << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(Spot, EmptyCallbacksAreSkipped)
+{
+    talmo::ui::HotSpot bare;
+    bare.setBounds(0, 0, 10, 10);
+    bare.mouseDown(mouseAt(bare, { 5, 5 }));
+    bare.mouseUp(mouseAt(bare, { 5, 5 }));
+    bare.mouseWheelMove(mouseAt(bare, { 5, 5 }), { 0, 1, false, false, false });
+    EXPECT_FALSE(bare.pressed);
+}
+
+TEST_F(Spot, TintsOnHoverDarkerWhenPressedNothingOtherwise)
+{
+    EXPECT_EQ(spot.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
+    const auto grey = [this] {
+        juce::Image image(juce::Image::RGB, 40, 20, false);
+        image.clear(image.getBounds(), juce::Colour(0xff808080));
+        juce::Graphics g(image);
+        spot.paintEntireComponent(g, false);
+        return image.getPixelAt(20, 10).getRed();
+    };
+    EXPECT_EQ(grey(), 0x80);
+    spot.mouseEnter(mouseAt(spot, { 5, 5 }));
+    EXPECT_GT(grey(), 0x80);
+    spot.mouseDown(mouseAt(spot, { 5, 5 }));
+    EXPECT_LT(grey(), 0x80); // pressed wins over hover
+    spot.mouseUp(mouseAt(spot, { 5, 5 }));
+    spot.mouseExit(mouseAt(spot, { 50, 5 }));
+    EXPECT_EQ(grey(), 0x80);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+// How much of each pixel a stroke with round joints and round caps covers, found from the distance of
+// the pixel's centre to the path: one distance field serves strokes of every width at once.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace talmo::ui
+{
+
+/** The distance, in physical pixels, from the centre of each pixel of `area` (row by row) to the path
+    scaled by pixelScale; pixels farther than `reach` get `reach`. Curves are flattened. */
+std::vector<float> distanceToPath(const juce::Path& path, float pixelScale, juce::Rectangle<int> area, float reach);
+
+/** The share of a pixel whose centre lies `distance` from the middle of a stroke of this half-width:
+    the overlap of the pixel's extent with the stroke's, measured across the stroke. */
+inline float strokeCoverage(float distance, float halfWidth)
+{
+    const float overlap = juce::jmin(distance + 0.5f, halfWidth) - juce::jmax(distance - 0.5f, -halfWidth);
+    return juce::jlimit(0.0f, 1.0f, overlap);
+}
+
+} // namespace talmo::ui
