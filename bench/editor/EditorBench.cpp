@@ -113,32 +113,41 @@ void timerTickWithAudio(benchmark::State& state)
 }
 BENCHMARK(timerTickWithAudio)->Unit(benchmark::kMicrosecond);
 
-/** The whole editor painted at 1x or 2x: as the window is exposed (screens unchanged), or right after a
-    preview, when every screen draws its traces anew. */
+/** The whole editor painted at 1x or 2x: as the window is exposed (nothing changed), or with every screen
+    given its data anew, as after a preview. */
 void fullRepaint(benchmark::State& state)
 {
     TalmoAudioProcessor processor;
     TalmoAudioProcessorEditor editor(processor);
     const int scale = static_cast<int>(state.range(0));
-    const bool screensChanged = state.range(1) != 0;
+    const bool newPreview = state.range(1) != 0;
     editor.setSize(TalmoPanel::kWidth * scale, TalmoPanel::kHeight * scale);
     juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     auto& panel = editor.getPanel();
-    juce::Component* screens[] = { &panel.mainScreen(), &panel.layerScope(0), &panel.layerScope(1),
-                                   &panel.layerScope(2), &panel.eqScreen() };
     {
         juce::Graphics g(image);
         editor.paintEntireComponent(g, true);
     }
     for (auto _ : state)
     {
-        if (screensChanged)
-            for (auto* screen : screens)
-                screen->repaint();
+        if (newPreview)
+        {
+            auto& main = panel.mainScreen();
+            main.setWaveform(main.getWaveform());
+            main.setSpectrum(main.getSpectrum());
+            main.repaint();
+            for (int k = 0; k < 3; ++k)
+            {
+                auto& scope = panel.layerScope(k);
+                scope.setSamples(scope.getSamples());
+                scope.repaint();
+            }
+            panel.eqScreen().responseChanged();
+        }
         juce::Graphics g(image);
         editor.paintEntireComponent(g, true);
     }
-    state.SetLabel(std::to_string(scale) + "x, " + (screensChanged ? "every screen redrawn" : "screens unchanged"));
+    state.SetLabel(std::to_string(scale) + "x, " + (newPreview ? "screens after a new preview" : "nothing changed"));
 }
 BENCHMARK(fullRepaint)->Args({ 1, 0 })->Args({ 2, 0 })->Args({ 1, 1 })->Args({ 2, 1 })->Unit(benchmark::kMillisecond);
 } // namespace
