@@ -40,15 +40,39 @@ talmo::Params longestBusyKick()
     return p;
 }
 
+/** The factory preset with the longest preview (the first of them on a tie). */
+talmo::Params longestFactoryKick(juce::String& name)
+{
+    TalmoAudioProcessor processor;
+    auto& presets = processor.presetManager;
+    talmo::Params longest;
+    float seconds = 0;
+    for (const auto& preset : presets.factoryPresets)
+    {
+        presets.apply(preset.values);
+        const auto p = talmo::Params::from(processor.currentParams());
+        if (talmo::panel::previewSeconds(p) > seconds)
+        {
+            seconds = talmo::panel::previewSeconds(p);
+            longest = p;
+            name = preset.name;
+        }
+    }
+    return longest;
+}
+
+/** One preview pass: engine construction, render, FFT and display bins. */
 void previewPass(benchmark::State& state)
 {
-    const auto p = longestBusyKick();
+    juce::String name = "every stage working";
+    const auto p = state.range(0) == 0 ? longestBusyKick() : longestFactoryKick(name);
     const juce::dsp::FFT fft(talmo::panel::kPreviewFftOrder);
     for (auto _ : state)
         benchmark::DoNotOptimize(talmo::panel::renderPreview(p, fft));
     state.counters["seconds"] = talmo::panel::previewSeconds(p);
+    state.SetLabel(name.toStdString());
 }
-BENCHMARK(previewPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(previewPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /** Opening the editor: every widget, its pictures decoded (the image cache emptied before each open), the
     first preview and meter pass. */
