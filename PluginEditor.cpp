@@ -97,7 +97,8 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel:
 TalmoPanel::~TalmoPanel()
 {
     stopTimer();
-    juce::PopupMenu::dismissAllActiveMenus();
+    if (menuShowing)
+        juce::PopupMenu::dismissAllActiveMenus(); // its look-and-feel goes with the panel
     if (auto* dialog = openDialog.getComponent())
     {
         // The dialog owns itself; it must not outlive the look-and-feel, nor store into a closed panel.
@@ -463,10 +464,13 @@ void TalmoPanel::showBrowser(int menu)
         return;
     auto m = talmo::panel::browserMenu(processor.presetManager, menu);
     m.setLookAndFeel(&lookAndFeel);
+    menuShowing = true;
     m.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(anchors[menu]),
                     [safe = juce::Component::SafePointer<TalmoPanel>(this)](int result) {
-                        if (safe != nullptr)
-                            safe->menuChosen(result);
+                        if (safe == nullptr)
+                            return;
+                        safe->menuShowing = false;
+                        safe->menuChosen(result);
                     });
 }
 

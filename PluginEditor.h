@@ -143,6 +143,7 @@ private:
     talmo::ui::ValuePopup valuePopup;
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::Component::SafePointer<juce::AlertWindow> openDialog;
+    bool menuShowing = false;
     juce::Component* hovered = nullptr;
 
     std::vector<std::atomic<float>*> rawValues; // plain values, in parameter-table order

@@ -219,4 +219,12 @@ TEST_F(Screenshot, BrowserMenusAndTheSaveDialogTakeThePanelsLook)
     EXPECT_EQ(dialog.getPixelAt(4, dialog.getHeight() / 2), juce::Colour(0xff1b1c1e)) << "the dialog's background";
     panel().saveDialog()->exitModalState(0);
     pumpMessages(50);
+
+    // Closing the window while a menu is open takes the menu with it.
+    panel().showBrowser(talmo::panel::userMenu);
+    pumpMessages(100);
+    ASSERT_EQ(juce::Desktop::getInstance().getNumComponents(), 2);
+    editor.reset();
+    pumpMessages(100);
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), 0);
 }
