@@ -109,6 +109,21 @@ void EqDisplay::rebuildCurve()
     fill.lineTo(bend(1.0f, 1.0f));
     fill.closeSubPath();
     glow.set(curve, kCurveWidth);
+    shade.set([this](juce::Graphics& g) {
+        g.setColour(col::traceHalo.withAlpha(kFillAlpha));
+        g.fillPath(fill);
+    }, fill.getBounds());
+    dots.set([this](juce::Graphics& g) {
+        for (size_t k = 0; k < bandHz.size(); ++k)
+        {
+            // On the summed curve at the band's frequency, not at the band's own gain.
+            const auto p = curvePoint(bandHz[k], curveBandDb[k]);
+            g.setColour(col::traceHalo.withAlpha(kDotHaloAlpha));
+            g.fillEllipse(p.x - kDotHalo / 2, p.y - kDotHalo / 2, kDotHalo, kDotHalo);
+            g.setColour(col::traceCore);
+            g.fillEllipse(p.x - kDotCore / 2, p.y - kDotCore / 2, kDotCore, kDotCore);
+        }
+    }, getLocalBounds().toFloat());
     curveValid = true;
 }
 
@@ -117,28 +132,22 @@ void EqDisplay::paint(juce::Graphics& g)
     if (!response)
         return;
 
+    // The response at the band centres places the dots and tells whether the curve is still current.
     std::array<float, kBands> dotDb {};
     for (size_t k = 0; k < dotDb.size(); ++k)
         dotDb[k] = response(bandHz[k]);
     if (!curveValid || dotDb != curveBandDb)
     {
-        rebuildCurve();
         curveBandDb = dotDb;
+        rebuildCurve();
     }
 
-    g.reduceClipRegion(facePath());
-    g.setColour(col::traceHalo.withAlpha(kFillAlpha));
-    g.fillPath(fill);
-    glow.paint(g, flash, { getWidth(), getHeight() });
-
-    for (size_t k = 0; k < dotDb.size(); ++k)
-    {
-        const auto p = curvePoint(bandHz[k], dotDb[k]);
-        g.setColour(col::traceHalo.withAlpha(kDotHaloAlpha));
-        g.fillEllipse(p.x - kDotHalo / 2, p.y - kDotHalo / 2, kDotHalo, kDotHalo);
-        g.setColour(col::traceCore);
-        g.fillEllipse(p.x - kDotCore / 2, p.y - kDotCore / 2, kDotCore, kDotCore);
-    }
+    // Everything is cut to the screen outline when it is made.
+    const juce::Point<int> size { getWidth(), getHeight() };
+    const auto& cut = faceMask(g);
+    shade.paint(g, size, cut);
+    glow.paint(g, flash, size, cut);
+    dots.paint(g, size, cut);
 }
 
 } // namespace talmo::ui

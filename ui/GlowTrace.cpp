@@ -40,7 +40,7 @@ void GlowTrace::clear()
     glow = {};
 }
 
-void GlowTrace::rasterise(float pixelScale, juce::Point<int> size)
+void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::Image& cut)
 {
     rasterScale = pixelScale;
     rasterSize = size;
@@ -68,10 +68,24 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size)
         return;
 
     const auto distance = distanceToPath(source, pixelScale, area, reach);
-    auto* out = coverage.data();
-    for (const float d : distance)
-        for (size_t i = 0; i < halfWidths.size(); ++i)
-            *out++ = static_cast<std::uint8_t>(strokeCoverage(d, halfWidths[i]) * 255.0f + 0.5f);
+    const float untouched = widest + 0.5f; // no pass reaches a pixel centred this far away
+    for (size_t p = 0; p < distance.size(); ++p)
+        if (const float d = distance[p]; d < untouched)
+            for (size_t i = 0; i < halfWidths.size(); ++i)
+                coverage[p * kPasses + i] = static_cast<std::uint8_t>(strokeCoverage(d, halfWidths[i]) * 255.0f + 0.5f);
+
+    if (cut.isValid() && cut.getBounds().contains(area))
+    {
+        const juce::Image::BitmapData bits(cut, juce::Image::BitmapData::readOnly);
+        auto* c = coverage.data();
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x, c += kPasses)
+            {
+                const unsigned inside = *bits.getPixelPointer(x, y);
+                for (int i = 0; i < kPasses; ++i)
+                    c[i] = static_cast<std::uint8_t>((c[i] * inside + 127) / 255);
+            }
+    }
     findLitTiles();
 }
 
@@ -138,13 +152,13 @@ void GlowTrace::composite(const std::array<juce::uint8, kPasses>& alphas)
         }
 }
 
-void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size)
+void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
 {
     if (source.isEmpty())
         return;
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (scale != rasterScale || size != rasterSize)
-        rasterise(scale, size);
+        rasterise(scale, size, cut);
     if (area.isEmpty())
         return;
 

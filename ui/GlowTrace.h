@@ -39,11 +39,12 @@ public:
     bool isEmpty() const { return source.isEmpty(); }
 
     /** Draws the glow within (0, 0, size) of the current coordinates: the same picture as stroking the
-        trace in the four passes one over the other. */
-    void paint(juce::Graphics& g, float flash, juce::Point<int> size);
+        trace in the four passes one over the other, cut by the coverage of `cut` (physical pixels of
+        the whole size) when it is valid. The cut is read only when the trace, size or scale changed. */
+    void paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut = {});
 
 private:
-    void rasterise(float pixelScale, juce::Point<int> size);
+    void rasterise(float pixelScale, juce::Point<int> size, const juce::Image& cut);
     void findLitTiles();
     void composite(const std::array<juce::uint8, kPasses>& alphas);
 

@@ -42,8 +42,7 @@ void LayerScope::rebuild()
 
 void LayerScope::paint(juce::Graphics& g)
 {
-    g.reduceClipRegion(facePath());
-    glow.paint(g, flash, { getWidth(), getHeight() });
+    glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g));
 }
 
 } // namespace talmo::ui

@@ -2,6 +2,9 @@
 
 #include "ui/Colours.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace talmo::ui
 {
 namespace
@@ -83,6 +86,7 @@ void MainDisplay::rebuildSpectrum()
     spectrumEcho.clear();
     spectrumGlow.clear();
     spectrumShade.clear();
+    echo.clear();
     const int n = static_cast<int>(spectrum.size());
     if (n < kMinSpectrumBins)
         return;
@@ -107,10 +111,14 @@ void MainDisplay::rebuildSpectrum()
         g.setGradientFill(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
                                                col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
         g.fillPath(spectrumFill);
-    });
+    }, spectrumFill.getBounds());
     spectrumGlow.set(spectrumLine, kSpectrumWidth);
     juce::PathStrokeType(kEchoThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
         .createStrokedPath(spectrumEcho, spectrumLine, juce::AffineTransform::translation(0, kEchoDrop));
+    echo.set([this](juce::Graphics& g) {
+        g.setColour(col::traceHalo.withAlpha(kEchoAlpha));
+        g.fillPath(spectrumEcho);
+    }, spectrumEcho.getBounds().expanded(1));
 }
 
 std::optional<juce::Line<float>> MainDisplay::playheadLine() const
@@ -124,6 +132,17 @@ std::optional<juce::Line<float>> MainDisplay::playheadLine() const
     return juce::Line<float>(x, (1.0f - d) * h / 2.0f, x, (1.0f + d) * h / 2.0f);
 }
 
+juce::Line<float> MainDisplay::clippedToFace(juce::Line<float> vertical) const
+{
+    // The outline |X / a|⁶ + |Y / b|⁶ = 1 is 2b(1 − |X / a|⁶)^(1/6) high at X from the centre.
+    const float a = static_cast<float>(getWidth()) / 2, b = static_cast<float>(getHeight()) / 2;
+    const float across = std::abs(vertical.getStartX() - a) / a;
+    const float half = across >= 1.0f ? 0.0f : b * std::pow(1.0f - std::pow(across, 6.0f), 1.0f / 6.0f);
+    const float top = std::max(std::min(vertical.getStartY(), vertical.getEndY()), b - half);
+    const float bottom = std::min(std::max(vertical.getStartY(), vertical.getEndY()), b + half);
+    return { vertical.getStartX(), top, vertical.getStartX(), std::max(top, bottom) };
+}
+
 void MainDisplay::mouseDown(const juce::MouseEvent&)
 {
     if (onClick)
@@ -132,22 +151,22 @@ void MainDisplay::mouseDown(const juce::MouseEvent&)
 
 void MainDisplay::paint(juce::Graphics& g)
 {
-    g.reduceClipRegion(facePath());
-
-    waveGlow.paint(g, flash, { getWidth(), getHeight() });
+    // The traces and fills are cut to the screen outline when they are made, the playhead as it is drawn.
+    const juce::Point<int> size { getWidth(), getHeight() };
+    const auto& cut = faceMask(g);
+    waveGlow.paint(g, flash, size, cut);
 
     if (!spectrumLine.isEmpty())
     {
-        spectrumShade.paint(g, { getWidth(), getHeight() });
-        spectrumGlow.paint(g, flash, { getWidth(), getHeight() });
-        g.setColour(col::traceHalo.withAlpha(kEchoAlpha));
-        g.fillPath(spectrumEcho);
+        spectrumShade.paint(g, size, cut);
+        spectrumGlow.paint(g, flash, size, cut);
+        echo.paint(g, size, cut);
     }
 
     if (const auto line = playheadLine())
     {
         g.setColour(col::traceHalo.withAlpha(kPlayheadAlpha));
-        g.drawLine(*line, 1.0f);
+        g.drawLine(clippedToFace(*line), 1.0f);
     }
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     void sizeChanged() override;
+    juce::Line<float> clippedToFace(juce::Line<float> vertical) const;
     void rebuildWaveform();
     void rebuildSpectrum();
 
@@ -54,6 +55,7 @@ private:
     juce::Path spectrumLine, spectrumFill, spectrumEcho;
     GlowTrace spectrumGlow;
     ScaledPicture spectrumShade; // the shaded fill under the spectrum
+    ScaledPicture echo;          // the thin line below it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainDisplay)
 };

@@ -31,6 +31,7 @@ Screen::Screen(float curvatureAmount)
 void Screen::resized()
 {
     cachedFace = face();
+    mask = {};
     sizeChanged();
 }
 
@@ -49,6 +50,22 @@ juce::Path Screen::face() const
     }
     path.closeSubPath();
     return path;
+}
+
+const juce::Image& Screen::faceMask(juce::Graphics& g) const
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (mask.isValid() && scale == maskScale)
+        return mask;
+    maskScale = scale;
+    mask = juce::Image(juce::Image::SingleChannel,
+                       juce::jmax(1, static_cast<int>(std::ceil(static_cast<float>(getWidth()) * scale))),
+                       juce::jmax(1, static_cast<int>(std::ceil(static_cast<float>(getHeight()) * scale))), true);
+    juce::Graphics mg(mask);
+    mg.addTransform(juce::AffineTransform::scale(scale));
+    mg.setColour(juce::Colours::white);
+    mg.fillPath(cachedFace);
+    return mask;
 }
 
 juce::Point<float> Screen::bend(float u, float v) const

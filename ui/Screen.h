@@ -42,11 +42,17 @@ protected:
     /** The outline made at the last resize, for clipping. */
     const juce::Path& facePath() const { return cachedFace; }
 
+    /** The outline's coverage of each physical pixel at the scale g draws with; made once per size and
+        scale, so that cached pictures are cut to the screen when they are made, not at every paint. */
+    const juce::Image& faceMask(juce::Graphics& g) const;
+
     /** Called after a resize, to rebuild what depends on the size. */
     virtual void sizeChanged() {}
 
 private:
     juce::Path cachedFace;
+    mutable juce::Image mask;
+    mutable float maskScale = 0;
 };
 
 } // namespace talmo::ui

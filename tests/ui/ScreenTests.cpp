@@ -271,6 +271,10 @@ TEST_F(Main, FlatSpectrumIsDrawnAtItsHeight)
     // The echo lies 3.5 pixels below, the shaded fill under it; nothing above the halo.
     EXPECT_GT(image.getPixelAt(x, expectedY + 30).getBlue(), 0);
     EXPECT_EQ(image.getPixelAt(x, expectedY - 20), juce::Colours::black);
+    // The shade reaches the bottom edge, cut by the rounded screen outline in the corners.
+    EXPECT_GT(image.getPixelAt(x, 218).getBlue(), 0);
+    EXPECT_EQ(image.getPixelAt(2, 218), juce::Colours::black);
+    EXPECT_EQ(image.getPixelAt(361, 218), juce::Colours::black);
 }
 
 TEST_F(Main, TwoSpectrumValuesDrawNothing)
