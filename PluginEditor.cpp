@@ -344,7 +344,7 @@ void TalmoPanel::timerCallback()
 void TalmoPanel::computePreview()
 {
     const auto p = talmo::Params::from(processor.currentParams());
-    auto preview = talmo::panel::renderPreview(p, fft);
+    auto preview = talmo::panel::renderPreview(p, fft, previewScratch);
 
     previewLevels.seconds = preview.seconds;
     previewLevels.load = preview.load;

@@ -4,6 +4,7 @@
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
 #include "ui/panel/MeterLogic.h"
+#include "ui/panel/PreviewRender.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -152,6 +153,7 @@ private:
     int previewsRendered = 0;
     talmo::panel::PreviewLevels previewLevels;
     juce::dsp::FFT fft;
+    talmo::panel::PreviewScratch previewScratch;
     talmo::panel::MeterState meterState;
 
     std::array<std::atomic<float>*, 4> eqRaw {}; // the four band gains

@@ -67,8 +67,9 @@ void previewPass(benchmark::State& state)
     juce::String name = "every stage working";
     const auto p = state.range(0) == 0 ? longestBusyKick() : longestFactoryKick(name);
     const juce::dsp::FFT fft(talmo::panel::kPreviewFftOrder);
+    talmo::panel::PreviewScratch scratch; // as the panel keeps it
     for (auto _ : state)
-        benchmark::DoNotOptimize(talmo::panel::renderPreview(p, fft));
+        benchmark::DoNotOptimize(talmo::panel::renderPreview(p, fft, scratch));
     state.counters["seconds"] = talmo::panel::previewSeconds(p);
     state.SetLabel(name.toStdString());
 }

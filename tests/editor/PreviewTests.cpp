@@ -154,6 +154,18 @@ TEST(PreviewRender, TheSameSoundGivesIdenticalScreens)
     EXPECT_EQ(a.layerPeaks, b.layerPeaks);
     EXPECT_EQ(a.load, b.load);
     EXPECT_EQ(a.ring, b.ring);
+
+    // Buffers kept from a longer, louder pass change nothing either.
+    PreviewScratch scratch;
+    auto longer = p;
+    longer.layers[0].decay = 2.0f;
+    longer.master = 6;
+    renderPreview(longer, fft(), scratch);
+    const auto c = renderPreview(p, fft(), scratch);
+    EXPECT_EQ(c.waveform, a.waveform);
+    EXPECT_EQ(c.spectrum, a.spectrum);
+    EXPECT_EQ(c.layers, a.layers);
+    EXPECT_EQ(c.layerPeaks, a.layerPeaks);
 }
 
 TEST(PreviewRender, MutedLayersAreFlatAndTheSilentSpectrumIsFlat)

@@ -101,7 +101,7 @@ std::vector<float> spectrumBins(const float* magnitudes)
     return db;
 }
 
-Preview renderPreview(const Params& p, const juce::dsp::FFT& fft)
+Preview renderPreview(const Params& p, const juce::dsp::FFT& fft, PreviewScratch& scratch)
 {
     jassert(fft.getSize() == kPreviewFftSize);
     Preview out;
@@ -116,26 +116,27 @@ Preview renderPreview(const Params& p, const juce::dsp::FFT& fft)
     // The engine's own delay: its output lags the hit by this much, so dropping it starts the waveform at the hit.
     out.delay = engine.latencySamples();
 
-    std::vector<float> left(size), right(size);
-    std::array<std::vector<float>, 3> layers { std::vector<float>(size), std::vector<float>(size),
-                                               std::vector<float>(size) };
+    // The engine overwrites every output and tap sample it is given: no clearing needed.
+    for (auto* buffer : { &scratch.left, &scratch.right, &scratch.layers[0], &scratch.layers[1], &scratch.layers[2] })
+        buffer->resize(size);
+    auto& [layer1, layer2, layer3] = scratch.layers;
+    float* left = scratch.left.data();
+    float* right = scratch.right.data();
     const MidiHit hit { 0, kPreviewNote };
     for (int pos = 0; pos < n; pos += kPreviewBlock)
     {
         const int count = std::min(kPreviewBlock, n - pos);
-        const KickEngine::Taps taps { layers[0].data() + pos, layers[1].data() + pos, layers[2].data() + pos };
-        engine.process(left.data() + pos, right.data() + pos, count, p, &hit, pos == 0 ? 1 : 0, &taps);
+        const KickEngine::Taps taps { layer1.data() + pos, layer2.data() + pos, layer3.data() + pos };
+        engine.process(left + pos, right + pos, count, p, &hit, pos == 0 ? 1 : 0, &taps);
     }
 
     const int m = std::max(n - out.delay, 1);
-    out.waveform.resize(static_cast<size_t>(m));
+    out.waveform.assign(static_cast<size_t>(m), 0.0f);
     for (int i = 0; i < m && out.delay + i < n; ++i)
-    {
-        const auto at = static_cast<size_t>(out.delay + i);
-        out.waveform[static_cast<size_t>(i)] = 0.5f * (left[at] + right[at]);
-    }
+        out.waveform[static_cast<size_t>(i)] = 0.5f * (left[out.delay + i] + right[out.delay + i]);
 
-    std::vector<float> spectrum(2 * kPreviewFftSize, 0.0f);
+    auto& spectrum = scratch.spectrum;
+    spectrum.assign(2 * kPreviewFftSize, 0.0f);
     const auto& window = hannWindow();
     for (int i = 0; i < std::min(m, kPreviewFftSize); ++i)
         spectrum[static_cast<size_t>(i)] = out.waveform[static_cast<size_t>(i)] * window[static_cast<size_t>(i)];
@@ -145,13 +146,20 @@ Preview renderPreview(const Params& p, const juce::dsp::FFT& fft)
     const auto lengths = scopeLengths(p, n);
     for (size_t k = 0; k < 3; ++k)
     {
-        out.layerPeaks[k] = largestMagnitude(layers[k]);
-        out.layers[k].assign(layers[k].begin(), layers[k].begin() + lengths[k]);
+        const auto& layer = scratch.layers[k];
+        out.layerPeaks[k] = largestMagnitude(layer);
+        out.layers[k].assign(layer.begin(), layer.begin() + lengths[k]);
     }
 
     out.load = meters.limiterLoad.load();
     out.ring = std::max(meters.outPeakL.load(), meters.outPeakR.load());
     return out;
+}
+
+Preview renderPreview(const Params& p, const juce::dsp::FFT& fft)
+{
+    PreviewScratch scratch;
+    return renderPreview(p, fft, scratch);
 }
 
 } // namespace talmo::panel

@@ -48,7 +48,20 @@ std::pair<int, int> spectrumBinRange(int b);
     kSpectrumBins log-spaced bands from 20 Hz to 20 kHz, in dB relative to the loudest band, smoothed twice. */
 std::vector<float> spectrumBins(const float* magnitudes);
 
-/** Renders and analyses one kick of the sound p; fft must be of order kPreviewFftOrder. */
+/** Working buffers of a pass, kept between passes by their owner so that a pass does not fault in fresh
+    pages for them; every sample a pass reads it has written first. */
+struct PreviewScratch
+{
+    std::vector<float> left, right;
+    std::array<std::vector<float>, 3> layers;
+    std::vector<float> spectrum;
+};
+
+/** Renders and analyses one kick of the sound p through a fresh engine; fft must be of order
+    kPreviewFftOrder. */
+Preview renderPreview(const Params& p, const juce::dsp::FFT& fft, PreviewScratch& scratch);
+
+/** The same with buffers of its own. */
 Preview renderPreview(const Params& p, const juce::dsp::FFT& fft);
 
 } // namespace talmo::panel
