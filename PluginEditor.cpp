@@ -255,11 +255,21 @@ juce::Component* TalmoPanel::controlFor(const juce::String& paramId) const
 //==============================================================================
 void TalmoPanel::paint(juce::Graphics& g)
 {
-    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    if (background.isValid())
-        g.drawImage(background, 0, 0, kWidth, kHeight, 0, 0, background.getWidth(), background.getHeight());
-    else
+    if (!background.isValid())
+    {
         g.fillAll(kEditorBackground);
+        return;
+    }
+    // The picture is resampled (high quality) once per display scale, then laid 1:1 onto the pixels.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = juce::roundToInt(kWidth * scale), h = juce::roundToInt(kHeight * scale);
+    if (scaledBackground.getWidth() != w || scaledBackground.getHeight() != h)
+        scaledBackground = w == background.getWidth() && h == background.getHeight()
+                               ? background
+                               : background.rescaled(std::max(w, 1), std::max(h, 1), juce::Graphics::highResamplingQuality);
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(scaledBackground, juce::AffineTransform::scale(static_cast<float>(kWidth) / w,
+                                                                          static_cast<float>(kHeight) / h));
 }
 
 //==============================================================================
@@ -527,6 +537,9 @@ double TalmoAudioProcessorEditor::initialScale(const juce::Rectangle<int>* userA
 
 void TalmoAudioProcessorEditor::paint(juce::Graphics& g)
 {
+    // Only what the opaque panel leaves uncovered (a rounding strip at most): the framework does not leave
+    // out a transformed child by itself.
+    g.excludeClipRegion(panel.getBoundsInParent().reduced(1));
     g.fillAll(kEditorBackground);
 }
 

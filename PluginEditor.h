@@ -122,6 +122,7 @@ private:
     TalmoAudioProcessor& processor;
     talmo::ui::TalmoLookAndFeel lookAndFeel;
     juce::Image background;
+    juce::Image scaledBackground; // background at the last display scale it was painted at
     std::vector<std::unique_ptr<juce::Component>> ownedComponents;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
