@@ -46,8 +46,7 @@ TEST_F(Panel, PlacesSixtyControlsBoundToSixtyParameters)
         {
             bound.insert(row.id);
             if (auto* knob = dynamic_cast<talmo::ui::Knob*>(c))
-                (knob->strip.frames > 1 || juce::String(row.id) == "master" || juce::String(row.id) == "od_mode" ? strips
-                                                                                                             : drawn)++;
+                ++(knob->strip.frames > 1 ? strips : drawn); // the strip's grid comes from its row, image or not
             else if (dynamic_cast<talmo::ui::StateButton*>(c) != nullptr)
                 ++buttons;
         }
