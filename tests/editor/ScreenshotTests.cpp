@@ -139,42 +139,105 @@ TEST_F(Screenshot, WholeEditorAt1xAnd2xWithATraceOnEveryScreen)
         }
 }
 
+namespace
+{
+/** The photographed knobs as the background shows them (pictures at twice the panel size). A knob's cap is a
+    grainy dark disc inside a rim that is lit on one side and shadowed on the other; the panel around it is
+    smooth. Walking outwards from the centre, the body ends where the picture, smoothed over 3 x 3 pixels
+    against the grain, first departs from the cap's mean level. */
+class KnobPhoto
+{
+public:
+    explicit KnobPhoto(const juce::Image& picture) : image(picture), data(image, juce::Image::BitmapData::readOnly) {}
+
+    /** Where the body ends along a direction (radians clockwise from up), in radii; -1 when it does not end
+        within 1.35 radii. */
+    float edge(juce::Point<float> centre, float radius, float angle) const
+    {
+        float cap = 0;
+        int samples = 0;
+        for (int k = 0; k < 8; ++k)
+            for (const float d : { 0.1f, 0.2f, 0.3f, 0.4f })
+            {
+                cap += level(along(centre, radius, k * juce::MathConstants<float>::pi / 4, d));
+                ++samples;
+            }
+        cap /= static_cast<float>(samples);
+        for (float d = 0.3f; d <= 1.35f; d += 0.025f)
+            if (std::abs(smoothed(along(centre, radius, angle, d)) - cap) > kDeparture)
+                return d;
+        return -1;
+    }
+
+private:
+    static constexpr float kDeparture = 15; // grey levels of the 3 x 3 mean
+
+    static juce::Point<float> along(juce::Point<float> centre, float radius, float angle, float radii)
+    {
+        return (centre + juce::Point<float>(std::sin(angle), -std::cos(angle)) * (radius * radii)) * 2.0f;
+    }
+
+    float level(juce::Point<float> p) const
+    {
+        const auto c = data.getPixelColour(juce::jlimit(0, image.getWidth() - 1, juce::roundToInt(p.x)),
+                                           juce::jlimit(0, image.getHeight() - 1, juce::roundToInt(p.y)));
+        return 0.2126f * c.getRed() + 0.7152f * c.getGreen() + 0.0722f * c.getBlue();
+    }
+
+    float smoothed(juce::Point<float> p) const
+    {
+        float sum = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                sum += level(p + juce::Point<float>(static_cast<float>(dx), static_cast<float>(dy)));
+        return sum / 9;
+    }
+
+    juce::Image image;
+    juce::Image::BitmapData data;
+};
+} // namespace
+
 TEST_F(Screenshot, EachKnobPointerSitsInsideItsPhotographedBody)
 {
     const auto background = talmo::ui::Images::get("background");
     if (!background.isValid())
-        GTEST_SKIP() << "no background picture embedded yet";
+        GTEST_SKIP() << "no background picture embedded";
+    const KnobPhoto photo(background);
 
-    const juce::Image::BitmapData bg(background, juce::Image::BitmapData::readOnly);
-    const auto colourAt = [&](juce::Point<float> panelPoint) {
-        const auto p = (panelPoint * 2.0f).roundToInt(); // pictures are stored at twice the panel size
-        return bg.getPixelColour(juce::jlimit(0, background.getWidth() - 1, p.x),
-                                 juce::jlimit(0, background.getHeight() - 1, p.y));
-    };
-    const auto distance = [](juce::Colour a, juce::Colour b) {
-        return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen())
-               + std::abs(a.getBlue() - b.getBlue());
-    };
-
+    int knobs = 0;
     for (const auto& [component, id] : panel().knobParameters())
     {
         auto* knob = dynamic_cast<talmo::ui::Knob*>(component);
         if (knob == nullptr || knob->strip.image.isValid())
             continue; // film-strip knobs draw their own body
+        ++knobs;
         const auto origin = knob->getPosition().toFloat();
         const auto centre = origin + centreOf(*knob);
-        for (const float proportion : { 0.0f, 0.5f, 1.0f })
+        const float r = knob->radius;
+
+        // There is a body here: its edge shows on most directions, about one radius out.
+        int edges = 0;
+        for (int k = 0; k < 8; ++k)
+        {
+            const float e = photo.edge(centre, r, k * juce::MathConstants<float>::pi / 4);
+            edges += e > 0.72f && e <= 1.3f ? 1 : 0;
+        }
+        EXPECT_GE(edges, 5) << id << ": no photographed knob body around " << centre.toString();
+
+        // And every pointer position stays on it.
+        for (const float proportion : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
         {
             knob->setValue(knob->proportionOfLengthToValue(proportion), juce::dontSendNotification);
             const auto tip = origin + knob->pointer().outer;
-            const auto direction = (tip - centre) / tip.getDistanceFrom(centre);
-            const auto outside = centre + direction * (knob->radius * 1.6f);
-            // The tip lies on the body: its colour is nearer the body's than the panel's around it.
-            EXPECT_LT(distance(colourAt(tip), colourAt(centre + direction * knob->radius * 0.3f)),
-                      distance(colourAt(outside), colourAt(centre + direction * knob->radius * 0.3f)))
-                << id << " at " << proportion;
+            const float angle = std::atan2(tip.x - centre.x, centre.y - tip.y);
+            const float reach = tip.getDistanceFrom(centre) / r;
+            const float e = photo.edge(centre, r, angle);
+            EXPECT_TRUE(e < 0 || e > reach) << id << " at " << proportion << ": the pointer reaches " << reach
+                                            << " radii, the body ends at " << e;
         }
     }
+    EXPECT_EQ(knobs, 48);
 }
 
 TEST_F(Screenshot, BrowserMenusAndTheSaveDialogTakeThePanelsLook)
