@@ -67,7 +67,11 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel:
     buildScreens();
     for (const auto& row : layout::assets)
         if (row.glass)
-            own(std::make_unique<talmo::ui::Overlay>(row.name)).setBounds(cover(row.bounds()));
+        {
+            auto& glass = own(std::make_unique<talmo::ui::Overlay>(row.name));
+            glass.setBounds(cover(row.bounds()));
+            glass.setBufferedToImage(true); // resampled once per display scale, then only blended
+        }
 
     for (const auto& c : layout::controls)
     {
@@ -161,6 +165,7 @@ void TalmoPanel::buildLeds()
     {
         const juce::String name = juce::String("led_") + suffix;
         auto& led = own(std::make_unique<talmo::ui::ImageLed>(name));
+        led.setBufferedToImage(true); // its halo is resampled only when its level changes
         led.setBounds(assetBounds(name.toRawUTF8()));
         leds.push_back(&led);
     }

@@ -11,8 +11,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages); // the framework's message-loop step
+}
 
 namespace
 {
@@ -137,6 +143,42 @@ void timerTickWithAudio(benchmark::State& state)
         editor.getPanel().timerCallback();
 }
 BENCHMARK(timerTickWithAudio)->Unit(benchmark::kMicrosecond);
+
+/** A tick with audio running and the painting it causes, in a window on the display (needs an X server):
+    the cost of one animation frame at 1x. */
+void tickAndRepaintWithAudio(benchmark::State& state)
+{
+    TalmoAudioProcessor processor;
+    processor.prepareToPlay(48000, 512);
+    TalmoAudioProcessorEditor editor(processor);
+    editor.setSize(TalmoPanel::kWidth, TalmoPanel::kHeight);
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    auto* peer = editor.getPeer();
+    if (peer == nullptr)
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (int i = 0; i < 200; ++i) // let the window map and take its first paint
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(1);
+    peer->performAnyPendingRepaintsNow();
+    const AudioThread audio(processor);
+    for (auto _ : state)
+    {
+        // Ticks at their own pace; meanwhile the message loop hears that the last frame reached the display.
+        const auto until = juce::Time::getMillisecondCounter() + TalmoPanel::kTimerMs;
+        while (juce::Time::getMillisecondCounter() < until)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                juce::Thread::sleep(1);
+        const auto start = std::chrono::steady_clock::now();
+        editor.getPanel().timerCallback();
+        peer->performAnyPendingRepaintsNow();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(tickAndRepaintWithAudio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 /** The whole editor painted at 1x or 2x: as the window is exposed (nothing changed), or with every screen
     given its data anew, as after a preview. */

@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <string>
 
+namespace talmo::test
+{
+void internWindowManagerAtoms();
+}
+
 int main(int argc, char** argv)
 {
     std::string home = (std::filesystem::temp_directory_path() / "talmo-editor-bench-XXXXXX").string();
@@ -14,6 +19,7 @@ int main(int argc, char** argv)
 
     int result = 0;
     {
+        talmo::test::internWindowManagerAtoms();
         const juce::ScopedJuceInitialiser_GUI juce;
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
