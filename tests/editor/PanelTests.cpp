@@ -192,7 +192,10 @@ TEST_F(Panel, SaveDialogConfirmWritesTheBank)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isCurrentlyModal());
     EXPECT_EQ(dialog->getComboBoxComponent("slot")->getSelectedItemIndex(), 2) << "the first empty slot";
-    dialog->getTextEditor("name")->setText("deep one");
+    auto* name = dialog->getTextEditor("name");
+    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), name) << "typing goes into the name";
+    EXPECT_EQ(name->getHighlightedRegion().getLength(), name->getTotalNumChars()) << "and replaces it";
+    name->setText("deep one");
 
     juce::Button* saveButton = nullptr;
     for (auto* child : dialog->getChildren())

@@ -69,6 +69,12 @@ juce::AlertWindow* showSaveDialog(PresetManager& presets, juce::LookAndFeel& loo
                                 }
                             }),
                             true);
+    // Typing goes straight into the name, replacing it.
+    if (auto* name = dialog->getTextEditor("name"))
+    {
+        name->grabKeyboardFocus();
+        name->selectAll();
+    }
     return dialog;
 }
 
