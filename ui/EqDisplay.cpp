@@ -109,21 +109,25 @@ void EqDisplay::rebuildCurve()
     fill.lineTo(bend(1.0f, 1.0f));
     fill.closeSubPath();
     glow.set(curve, kCurveWidth);
-    shade.set([this](juce::Graphics& g) {
-        g.setColour(col::traceHalo.withAlpha(kFillAlpha));
-        g.fillPath(fill);
-    }, fill.getBounds());
-    dots.set([this](juce::Graphics& g) {
-        for (size_t k = 0; k < bandHz.size(); ++k)
-        {
-            // On the summed curve at the band's frequency, not at the band's own gain.
-            const auto p = curvePoint(bandHz[k], curveBandDb[k]);
-            g.setColour(col::traceHalo.withAlpha(kDotHaloAlpha));
-            g.fillEllipse(p.x - kDotHalo / 2, p.y - kDotHalo / 2, kDotHalo, kDotHalo);
-            g.setColour(col::traceCore);
-            g.fillEllipse(p.x - kDotCore / 2, p.y - kDotCore / 2, kDotCore, kDotCore);
-        }
-    }, getLocalBounds().toFloat());
+    glow.setUnder(
+        [this](juce::Graphics& g) {
+            g.setColour(col::traceHalo.withAlpha(kFillAlpha));
+            g.fillPath(fill);
+        },
+        fill.getBounds());
+    glow.setOver(
+        [this](juce::Graphics& g) {
+            for (size_t k = 0; k < bandHz.size(); ++k)
+            {
+                // On the summed curve at the band's frequency, not at the band's own gain.
+                const auto p = curvePoint(bandHz[k], curveBandDb[k]);
+                g.setColour(col::traceHalo.withAlpha(kDotHaloAlpha));
+                g.fillEllipse(p.x - kDotHalo / 2, p.y - kDotHalo / 2, kDotHalo, kDotHalo);
+                g.setColour(col::traceCore);
+                g.fillEllipse(p.x - kDotCore / 2, p.y - kDotCore / 2, kDotCore, kDotCore);
+            }
+        },
+        getLocalBounds().toFloat());
     curveValid = true;
 }
 
@@ -143,11 +147,7 @@ void EqDisplay::paint(juce::Graphics& g)
     }
 
     // Everything is cut to the screen outline when it is made.
-    const juce::Point<int> size { getWidth(), getHeight() };
-    const auto& cut = faceMask(g);
-    shade.paint(g, size, cut);
-    glow.paint(g, flash, size, cut);
-    dots.paint(g, size, cut);
+    glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g)); // with the fill beneath and the dots above
 }
 
 } // namespace talmo::ui

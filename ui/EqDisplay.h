@@ -4,7 +4,6 @@
 // each band's centre, and vertical drags that set a band's gain.
 
 #include "ui/GlowTrace.h"
-#include "ui/ScaledPicture.h"
 #include "ui/Screen.h"
 
 #include <array>
@@ -55,9 +54,7 @@ private:
     bool curveValid = false;
     std::array<float, kBands> curveBandDb {}; // the response at the band centres when the curve was built
     juce::Path curve, fill;
-    ScaledPicture shade; // the fill under the curve
-    ScaledPicture dots;  // the band dots on it
-    GlowTrace glow;
+    GlowTrace glow; // with the fill beneath and the band dots above
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EqDisplay)
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace talmo::ui
 {
@@ -23,21 +24,53 @@ juce::Colour GlowTrace::passColour(int pass, float flash)
     return col::traceHalo.withAlpha(juce::jmin(p.alpha * k, 1.0f));
 }
 
+namespace
+{
+bool allFinite(const juce::Path& path)
+{
+    for (juce::Path::Iterator it(path); it.next();)
+        for (const float v : { it.x1, it.y1, it.x2, it.y2, it.x3, it.y3 })
+            if (!std::isfinite(v))
+                return false;
+    return true;
+}
+} // namespace
+
 void GlowTrace::set(const juce::Path& trace, float traceWidth)
 {
-    source = trace;
+    // A trace through a non-finite point (from a non-finite sample or level) has no extent to draw in.
+    if (allFinite(trace))
+        source = trace;
+    else
+        source.clear();
     width = traceWidth;
+    rasterScale = 0;
+}
+
+void GlowTrace::setUnder(Drawing drawing, juce::Rectangle<float> reach)
+{
+    under = { std::move(drawing), reach, {} };
+    rasterScale = 0;
+}
+
+void GlowTrace::setOver(Drawing drawing, juce::Rectangle<float> reach)
+{
+    over = { std::move(drawing), reach, {} };
     rasterScale = 0;
 }
 
 void GlowTrace::clear()
 {
     source.clear();
+    under = {};
+    over = {};
     rasterScale = 0;
     coverage.clear();
     tiles.clear();
     litTiles.clear();
+    runs.clear();
     glow = {};
+    glowCurrent = false;
 }
 
 void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::Image& cut)
@@ -45,8 +78,10 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     rasterScale = pixelScale;
     rasterSize = size;
     glow = {};
+    glowCurrent = false;
     tiles.clear();
     litTiles.clear();
+    runs.clear();
 
     // Every pass is a round stroke of the same path: one distance field gives the coverage of all four.
     float widest = 0;
@@ -59,10 +94,12 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     const float reach = widest + 1.0f;
     const juce::Rectangle<int> device(0, 0, static_cast<int>(std::ceil(static_cast<float>(size.x) * pixelScale)),
                                       static_cast<int>(std::ceil(static_cast<float>(size.y) * pixelScale)));
-    area = source.getBoundsTransformed(juce::AffineTransform::scale(pixelScale))
-               .expanded(reach)
-               .getSmallestIntegerContainer()
-               .getIntersection(device);
+    const auto toDevice = juce::AffineTransform::scale(pixelScale);
+    auto bounds = source.getBoundsTransformed(toDevice).expanded(reach);
+    for (const auto* layer : { &under, &over })
+        if (layer->draw)
+            bounds = bounds.getUnion(layer->reach.transformedBy(toDevice));
+    area = bounds.getSmallestIntegerContainer().getIntersection(device);
     coverage.assign(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses), 0);
     if (area.isEmpty())
         return;
@@ -79,22 +116,61 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
         const juce::Image::BitmapData bits(cut, juce::Image::BitmapData::readOnly);
         auto* c = coverage.data();
         for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x, c += kPasses)
-            {
-                const unsigned inside = *bits.getPixelPointer(x, y);
-                for (int i = 0; i < kPasses; ++i)
-                    c[i] = static_cast<std::uint8_t>((c[i] * inside + 127) / 255);
-            }
+        {
+            const auto* inside = bits.getPixelPointer(area.getX(), y);
+            for (int x = 0; x < area.getWidth(); ++x, c += kPasses, inside += bits.pixelStride)
+                if (c[0] != 0 && *inside != 255)
+                    for (int i = 0; i < kPasses; ++i)
+                        c[i] = static_cast<std::uint8_t>((c[i] * unsigned { *inside } + 127) / 255);
+        }
     }
+    renderLayer(under, pixelScale, cut);
+    renderLayer(over, pixelScale, cut);
     findLitTiles();
+    findRuns();
+    compositeLayers();
+}
+
+void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& cut) const
+{
+    layer.image = {};
+    if (!layer.draw)
+        return;
+    layer.image = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics lg(layer.image);
+        lg.addTransform(juce::AffineTransform::scale(pixelScale)
+                            .translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY())));
+        layer.draw(lg);
+    }
+    if (!cut.isValid() || !cut.getBounds().contains(area))
+        return;
+    const juce::Image::BitmapData mask(cut, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixels(layer.image, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        auto* p = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
+        const auto* inside = mask.getPixelPointer(area.getX(), area.getY() + y);
+        for (int x = 0; x < area.getWidth(); ++x, inside += mask.pixelStride)
+            if (*inside != 255)
+                p[x].multiplyAlpha(*inside); // premultiplied: all four channels
+    }
 }
 
 void GlowTrace::findLitTiles()
 {
-    // Only tiles the widest pass reaches are composited and drawn.
+    // Only tiles that the widest pass or a drawing reaches are composited and drawn.
     tiles.clear();
     litTiles.clear();
     const auto w = area.getWidth();
+    std::optional<juce::Image::BitmapData> underBits, overBits;
+    if (under.image.isValid())
+        underBits.emplace(under.image, juce::Image::BitmapData::readOnly);
+    if (over.image.isValid())
+        overBits.emplace(over.image, juce::Image::BitmapData::readOnly);
+    const auto drawn = [](const std::optional<juce::Image::BitmapData>& bits, int x, int y) {
+        return bits && reinterpret_cast<const juce::PixelARGB*>(bits->getPixelPointer(x, y))->getAlpha() != 0;
+    };
     for (int ty = 0; ty < area.getHeight(); ty += kTile)
         for (int tx = 0; tx < w; tx += kTile)
         {
@@ -102,7 +178,8 @@ void GlowTrace::findLitTiles()
             bool any = false;
             for (int y = tile.getY(); y < tile.getBottom() && !any; ++y)
                 for (int x = tile.getX(); x < tile.getRight() && !any; ++x)
-                    any = coverage[static_cast<size_t>(y * w + x) * kPasses] != 0;
+                    any = coverage[static_cast<size_t>(y * w + x) * kPasses] != 0 || drawn(underBits, x, y)
+                          || drawn(overBits, x, y);
             if (!any)
                 continue;
             tiles.push_back(tile);
@@ -114,11 +191,47 @@ void GlowTrace::findLitTiles()
     litTiles.consolidate();
 }
 
+void GlowTrace::findRuns()
+{
+    runs.clear();
+    const auto w = area.getWidth();
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        const auto* c = coverage.data() + static_cast<size_t>(y * w) * kPasses;
+        for (int x = 0; x < w;)
+        {
+            if (c[static_cast<size_t>(x) * kPasses] == 0) // the widest pass covers every other one
+            {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < w && c[static_cast<size_t>(x) * kPasses] != 0)
+                ++x;
+            runs.push_back({ y, start, x - start });
+        }
+    }
+}
+
+void GlowTrace::compositeLayers()
+{
+    // Where the glow does not reach, the picture is the drawing above over the one beneath, whatever the
+    // flash: made once here.
+    glow = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    if (under.image.isValid())
+        glow = under.image.createCopy();
+    if (over.image.isValid())
+    {
+        juce::Graphics g(glow);
+        g.drawImageAt(over.image, 0, 0);
+    }
+    glowCurrent = false;
+}
+
 void GlowTrace::composite(const std::array<juce::uint8, kPasses>& alphas)
 {
-    if (!glow.isValid())
-        glow = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true); // unlit tiles stay clear
     glowAlphas = alphas;
+    glowCurrent = true;
 
     // Stroke over stroke, bottom to top. The three halos share one colour, so together they are that
     // colour at 1 − Π(1 − aᵢcᵢ); the opaque core then covers them by its own coverage.
@@ -134,22 +247,47 @@ void GlowTrace::composite(const std::array<juce::uint8, kPasses>& alphas)
     const float coreRgb[3] = { core.getFloatRed(), core.getFloatGreen(), core.getFloatBlue() };
     const auto byte = [](float v) { return static_cast<juce::uint8>(v * 255.0f + 0.5f); };
 
+    struct Rgba
+    {
+        float a, r, g, b;
+    };
+    const auto unpack = [](const juce::PixelARGB& p) {
+        return Rgba { p.getAlpha() * kByte, p.getRed() * kByte, p.getGreen() * kByte, p.getBlue() * kByte };
+    };
+    const auto overlaid = [](Rgba top, Rgba below) {
+        const float keep = 1.0f - top.a;
+        return Rgba { top.a + below.a * keep, top.r + below.r * keep, top.g + below.g * keep, top.b + below.b * keep };
+    };
+    std::optional<juce::Image::BitmapData> underBits, overBits;
+    if (under.image.isValid())
+        underBits.emplace(under.image, juce::Image::BitmapData::readOnly);
+    if (over.image.isValid())
+        overBits.emplace(over.image, juce::Image::BitmapData::readOnly);
+    const auto row = [](const std::optional<juce::Image::BitmapData>& bits, const Run& run) {
+        return bits ? reinterpret_cast<const juce::PixelARGB*>(bits->getPixelPointer(run.x, run.y)) : nullptr;
+    };
+
     const juce::Image::BitmapData bits(glow, juce::Image::BitmapData::readWrite);
-    for (const auto& tile : tiles)
-        for (int y = tile.getY(); y < tile.getBottom(); ++y)
+    for (const auto& run : runs)
+    {
+        auto* out = reinterpret_cast<juce::PixelARGB*>(bits.getPixelPointer(run.x, run.y));
+        const auto* c = coverage.data() + static_cast<size_t>(run.y * area.getWidth() + run.x) * kPasses;
+        const auto* below = row(underBits, run);
+        const auto* above = row(overBits, run);
+        for (int i = 0; i < run.length; ++i, c += kPasses)
         {
-            auto* out = reinterpret_cast<juce::PixelARGB*>(bits.getPixelPointer(tile.getX(), y));
-            const auto* c = coverage.data() + static_cast<size_t>(y * area.getWidth() + tile.getX()) * kPasses;
-            for (int x = 0; x < tile.getWidth(); ++x, c += kPasses)
-            {
-                const float haloAlpha = 1.0f - clearOf[0][c[0]] * clearOf[1][c[1]] * clearOf[2][c[2]];
-                const float coreAlpha = static_cast<float>(c[3]) * kByte;
-                const float under = haloAlpha * (1.0f - coreAlpha);
-                out[x].setARGB(byte(coreAlpha + under), byte(coreRgb[0] * coreAlpha + haloRgb[0] * under),
-                               byte(coreRgb[1] * coreAlpha + haloRgb[1] * under),
-                               byte(coreRgb[2] * coreAlpha + haloRgb[2] * under));
-            }
+            const float haloAlpha = 1.0f - clearOf[0][c[0]] * clearOf[1][c[1]] * clearOf[2][c[2]];
+            const float coreAlpha = static_cast<float>(c[3]) * kByte;
+            const float haloShare = haloAlpha * (1.0f - coreAlpha);
+            Rgba p { coreAlpha + haloShare, coreRgb[0] * coreAlpha + haloRgb[0] * haloShare,
+                     coreRgb[1] * coreAlpha + haloRgb[1] * haloShare, coreRgb[2] * coreAlpha + haloRgb[2] * haloShare };
+            if (below != nullptr)
+                p = overlaid(p, unpack(below[i]));
+            if (above != nullptr)
+                p = overlaid(unpack(above[i]), p);
+            out[i].setARGB(byte(p.a), byte(p.r), byte(p.g), byte(p.b));
         }
+    }
 }
 
 void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
@@ -165,7 +303,7 @@ void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, con
     std::array<juce::uint8, kPasses> alphas {};
     for (int i = 0; i < kPasses; ++i)
         alphas[static_cast<size_t>(i)] = passColour(i, flash).getAlpha();
-    if (!glow.isValid() || alphas != glowAlphas)
+    if (!glowCurrent || alphas != glowAlphas)
         composite(alphas);
 
     // One picture pixel per physical pixel: at whole-pixel positions the picture is blended, not resampled.

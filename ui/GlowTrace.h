@@ -1,13 +1,15 @@
 #pragma once
 
-// The four-pass glow of a screen trace: three widening halos under a bright core line. The passes are
-// stroked and rasterised once per trace and display scale; a paint composites them for the current
-// hit flash (only when the flash changed the halos' alphas) and blends the result in one go.
+// The four-pass glow of a screen trace: three widening halos under a bright core line, with optional
+// fixed drawings beneath and above it. Everything is rasterised once per trace and display scale; a
+// paint composites the layers for the current hit flash (only when the flash changed the halos'
+// alphas) and blends the result in one go.
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace talmo::ui
@@ -33,23 +35,42 @@ public:
     /** The colour of one pass at a flash level: halos brighten by 1 + 0.6 × flash. */
     static juce::Colour passColour(int pass, float flash);
 
-    /** A new trace; it is rasterised at the next paint. */
+    using Drawing = std::function<void(juce::Graphics&)>;
+
+    /** A new trace; it is rasterised at the next paint. One with a non-finite point draws nothing. */
     void set(const juce::Path& trace, float width);
+    /** A drawing beneath the glow and one above it, in component coordinates, each with the part of the
+        component it can reach; drawn when the glow is rasterised. */
+    void setUnder(Drawing drawing, juce::Rectangle<float> reach);
+    void setOver(Drawing drawing, juce::Rectangle<float> reach);
+    /** No trace and no drawings. */
     void clear();
     bool isEmpty() const { return source.isEmpty(); }
 
-    /** Draws the glow within (0, 0, size) of the current coordinates: the same picture as stroking the
-        trace in the four passes one over the other, cut by the coverage of `cut` (physical pixels of
-        the whole size) when it is valid. The cut is read only when the trace, size or scale changed. */
+    /** Draws within (0, 0, size) of the current coordinates the same picture as the drawing beneath,
+        the trace stroked in the four passes one over the other and the drawing above, all cut by the
+        coverage of `cut` (physical pixels of the whole size) when it is valid. The cut is read only
+        when the trace, size or scale changed. */
     void paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut = {});
 
 private:
+    struct Layer
+    {
+        Drawing draw;
+        juce::Rectangle<float> reach;
+        juce::Image image; // premultiplied, over `area`; null when there is no drawing
+    };
+
     void rasterise(float pixelScale, juce::Point<int> size, const juce::Image& cut);
+    void renderLayer(Layer& layer, float pixelScale, const juce::Image& cut) const;
     void findLitTiles();
+    void findRuns();
+    void compositeLayers();
     void composite(const std::array<juce::uint8, kPasses>& alphas);
 
     juce::Path source;
     float width = 1.0f;
+    Layer under, over;
 
     // Coverage of the four passes per physical pixel of `area`, four bytes a pixel in pass order.
     float rasterScale = 0; // 0 = not rasterised yet
@@ -62,9 +83,17 @@ private:
     std::vector<juce::Rectangle<int>> tiles;
     juce::RectangleList<int> litTiles;
 
-    // The passes composited for these alphas, premultiplied.
+    // Row spans of the area the glow reaches: only these change with the flash.
+    struct Run
+    {
+        int y, x, length;
+    };
+    std::vector<Run> runs;
+
+    // Everything composited for these alphas, premultiplied.
     juce::Image glow;
     std::array<juce::uint8, kPasses> glowAlphas {};
+    bool glowCurrent = false;
 };
 
 } // namespace talmo::ui

@@ -85,8 +85,6 @@ void MainDisplay::rebuildSpectrum()
     spectrumFill.clear();
     spectrumEcho.clear();
     spectrumGlow.clear();
-    spectrumShade.clear();
-    echo.clear();
     const int n = static_cast<int>(spectrum.size());
     if (n < kMinSpectrumBins)
         return;
@@ -106,19 +104,25 @@ void MainDisplay::rebuildSpectrum()
     spectrumFill.lineTo(bend(kBinSpan, 1.0f));
     spectrumFill.closeSubPath();
 
-    const auto h = static_cast<float>(getHeight());
-    spectrumShade.set([this, h](juce::Graphics& g) {
-        g.setGradientFill(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
-                                               col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
-        g.fillPath(spectrumFill);
-    }, spectrumFill.getBounds());
-    spectrumGlow.set(spectrumLine, kSpectrumWidth);
     juce::PathStrokeType(kEchoThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
         .createStrokedPath(spectrumEcho, spectrumLine, juce::AffineTransform::translation(0, kEchoDrop));
-    echo.set([this](juce::Graphics& g) {
-        g.setColour(col::traceHalo.withAlpha(kEchoAlpha));
-        g.fillPath(spectrumEcho);
-    }, spectrumEcho.getBounds().expanded(1));
+
+    // The shaded fill goes beneath the spectrum's glow, its echo above it.
+    const auto h = static_cast<float>(getHeight());
+    spectrumGlow.set(spectrumLine, kSpectrumWidth);
+    spectrumGlow.setUnder(
+        [this, h](juce::Graphics& g) {
+            g.setGradientFill(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
+                                                   col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
+            g.fillPath(spectrumFill);
+        },
+        spectrumFill.getBounds());
+    spectrumGlow.setOver(
+        [this](juce::Graphics& g) {
+            g.setColour(col::traceHalo.withAlpha(kEchoAlpha));
+            g.fillPath(spectrumEcho);
+        },
+        spectrumEcho.getBounds().expanded(1));
 }
 
 std::optional<juce::Line<float>> MainDisplay::playheadLine() const
@@ -156,12 +160,7 @@ void MainDisplay::paint(juce::Graphics& g)
     const auto& cut = faceMask(g);
     waveGlow.paint(g, flash, size, cut);
 
-    if (!spectrumLine.isEmpty())
-    {
-        spectrumShade.paint(g, size, cut);
-        spectrumGlow.paint(g, flash, size, cut);
-        echo.paint(g, size, cut);
-    }
+    spectrumGlow.paint(g, flash, size, cut);
 
     if (const auto line = playheadLine())
     {

@@ -4,7 +4,6 @@
 // A press anywhere on it auditions the kick.
 
 #include "ui/GlowTrace.h"
-#include "ui/ScaledPicture.h"
 #include "ui/Screen.h"
 
 #include <functional>
@@ -53,9 +52,7 @@ private:
     juce::Path trace; // reused storage
     GlowTrace waveGlow;
     juce::Path spectrumLine, spectrumFill, spectrumEcho;
-    GlowTrace spectrumGlow;
-    ScaledPicture spectrumShade; // the shaded fill under the spectrum
-    ScaledPicture echo;          // the thin line below it
+    GlowTrace spectrumGlow; // with the shaded fill beneath and the echo above
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainDisplay)
 };

@@ -13,6 +13,19 @@ namespace talmo::panel
 constexpr float kWidth = 1344.0f;
 constexpr float kHeight = 714.0f;
 
+/** The editor window shows the panel scaled as a whole, at the panel's own aspect ratio. */
+struct EditorSizing
+{
+    float smallestScale = 0.5f;       // size limits: half ...
+    float largestScale = 2.0f;        // ... and double the panel
+    float smallestInitialScale = 0.5f;
+    float largestInitialScale = 1.0f;
+    int displayMarginX = 40;          // kept free of the display's user area when opening
+    int displayMarginY = 120;
+};
+
+inline constexpr EditorSizing editor {};
+
 /** Pictures are stored at twice their size on the panel. */
 constexpr int kImageScale = 2;
 

@@ -23,14 +23,15 @@ struct Field
         const float inverse = lengthSquared > 0 ? 1.0f / lengthSquared : 0.0f;
         for (int y = box.getY(); y < box.getBottom(); ++y)
         {
-            float* row = squared.data() + static_cast<size_t>((y - area.getY()) * area.getWidth() - area.getX());
+            float* row = squared.data() + static_cast<size_t>((y - area.getY()) * area.getWidth());
             const float py = static_cast<float>(y) + 0.5f - a.y;
             for (int x = box.getX(); x < box.getRight(); ++x)
             {
                 const float px = static_cast<float>(x) + 0.5f - a.x;
                 const float t = juce::jlimit(0.0f, 1.0f, (px * ab.x + py * ab.y) * inverse);
                 const float dx = px - t * ab.x, dy = py - t * ab.y;
-                row[x] = std::min(row[x], dx * dx + dy * dy);
+                float& nearest = row[x - area.getX()];
+                nearest = std::min(nearest, dx * dx + dy * dy);
             }
         }
     }

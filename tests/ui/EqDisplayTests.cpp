@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace
 {
@@ -118,6 +119,12 @@ TEST_F(Eq, ANewResponseRedrawsTheCurve)
     const auto p = display.curvePoint(632.4555, EqResponse(gains.data()).db(632.4555)); // between the dots
     EXPECT_LT(p.y, 40.0f);
     EXPECT_NEAR(brightestRow(image, juce::roundToInt(p.x - 0.5f)), p.y - 0.5f, 1.0f);
+}
+
+TEST_F(Eq, ANonFiniteResponseDrawsNothing)
+{
+    display.response = [](double hz) { return hz > 1000 ? std::numeric_limits<float>::quiet_NaN() : 0.0f; };
+    EXPECT_TRUE(talmo::test::isUniform(talmo::test::paintOnBlack(display)));
 }
 
 TEST_F(Eq, WithoutResponseNothingIsDrawn)

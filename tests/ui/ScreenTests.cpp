@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -328,6 +329,21 @@ TEST_F(Main, WaveformFillsTheUpperPart)
     EXPECT_EQ(lit(150, 221), 0); // the waveform band ends at 61 % of the height
 }
 
+TEST_F(Main, NonFiniteDataDrawsNothingRatherThanGarbage)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> wave(1000, 0.5f);
+    wave[500] = nan;
+    std::vector<float> bins(200, -20.0f);
+    bins[10] = std::numeric_limits<float>::infinity(); // sits at the 0 dB line: drawable
+    bins[20] = nan;
+    display.setWaveform(wave);
+    display.setSpectrum(bins);
+    EXPECT_TRUE(talmo::test::isUniform(talmo::test::paintOnBlack(display)));
+    display.setSpectrum(std::vector<float>(200, -20.0f));
+    EXPECT_FALSE(talmo::test::isUniform(talmo::test::paintOnBlack(display)));
+}
+
 TEST_F(Main, AnyButtonPressClicksOnce)
 {
     int clicks = 0;
@@ -361,6 +377,22 @@ TEST(LayerScope, OneLineOrABand)
     };
     EXPECT_EQ(litBelowMiddle(true), 0);
     EXPECT_GT(litBelowMiddle(false), 500);
+}
+
+TEST(LayerScope, AFlashBrightensTheSameTraceAtTheNextPaint)
+{
+    talmo::ui::LayerScope scope;
+    scope.setSize(105, 94);
+    scope.setSingleTrace(true);
+    scope.setSamples(std::vector<float>(500, 0.0f)); // a flat line across the middle
+    const auto haloAt = [&](float flash) {
+        scope.flash = flash;
+        return talmo::test::paintOnBlack(scope).getPixelAt(52, 52).getBlue(); // halo, 5 pixels below the line
+    };
+    const int dark = haloAt(0);
+    EXPECT_GT(dark, 0);
+    EXPECT_GT(haloAt(0.85f), dark + 5);
+    EXPECT_EQ(haloAt(0), dark);
 }
 
 TEST(LayerScope, EmptyDrawsNothingAndClicksFallThrough)
