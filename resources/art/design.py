@@ -46,8 +46,8 @@ MASTER_GROUPS = [
 ]
 
 # Lamps: lens radius, bezel radius (panel pixels), lit colour (linear RGB), lens colour when dark.
-RED = (1.0, 0.06, 0.02)
-AMBER = (1.0, 0.38, 0.03)
+RED = (1.0, 0.018, 0.006)
+AMBER = (1.0, 0.2, 0.012)
 BLUE = (0.10, 0.39, 1.0)
 LAMP_STYLES = {
     "lamp": (13.0, 19.0, RED),

@@ -60,7 +60,8 @@ def lamp_picture(base, light, lens_radius_px):
     background gives the lit photograph, with the least opacity that does so."""
     h, w, _ = light.shape
     glare_source = np.clip(light - 1.0, 0.0, 8.0)  # only the overexposed lens blooms
-    glare = 0.10 * gaussian_blur(glare_source, lens_radius_px * 0.9) + 0.05 * gaussian_blur(glare_source, lens_radius_px * 3.0)
+    glare = (0.22 * gaussian_blur(glare_source, lens_radius_px * 1.1)
+             + 0.10 * gaussian_blur(glare_source, lens_radius_px * 3.5))
     window = border_window(h, w, min(h, w) * 0.16)[..., None]
     lit = base + (light + glare) * window
     return uncomposite(to_srgb8(lit), to_srgb8(base))

@@ -7,6 +7,7 @@ CAP_HEIGHT = 0.711  # Roboto's capital height, in em
 TITLE_SIZE = 10.5   # section titles
 GROUP_SIZE = 8.8    # sub-section titles
 PLATE_PAD = 8.0
+NAME_PLATE_TOP = 30.0
 ROW_TOLERANCE = 30.0  # groups whose tops differ by less share a title line
 MIN_CAPTION_SIZE = 7.4
 LINE_SPACING = 0.95  # baseline to baseline of a two-line caption, in em
@@ -139,9 +140,6 @@ class Plan:
         return len(self.plates) - 1, title_index
 
     def _top(self):
-        d = self.d
-        preset = d.screens["preset"]
-        lever = d.asset_bounds("lever")
-        # The name plate spans the preset window's width above it.
-        self.name_plate = (preset["x"] - 6.0, 30.0, preset["x"] + preset["w"] + 6.0, preset["y"] - 10.0)
-        self.plates_top = [("name", self.name_plate)]
+        # The name plate spans the preset window's width, between the top margin and the window.
+        preset = self.d.screens["preset"]
+        self.name_plate = (preset["x"] - 6.0, NAME_PLATE_TOP, preset["x"] + preset["w"] + 6.0, preset["y"] - 10.0)

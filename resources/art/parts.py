@@ -6,7 +6,7 @@ import math
 import bpy
 
 from geometry import box, lathe, link, loft, plate, superellipse, world
-from rig import LAMPS, STUDIO
+from rig import LAMPS
 
 SECTION_PLATE_HEIGHT = 1.6
 NAME_PLATE_HEIGHT = 2.2
@@ -171,9 +171,10 @@ def lamp(l, mats, lens_material):
     r, rb = l["lens"], l["bezel"]
     loc = world(l["x"], l["y"])
     big = r > 8.0
-    bezel = lathe("bezel_" + l["suffix"], [(rb, 0.0), (rb, 0.6 if not big else 1.5), (rb * 0.96, 1.2 if not big else 3.5),
+    # Small lamps sit in black holders, the big one in a chrome bezel.
+    lathe("bezel_" + l["suffix"], [(rb, 0.0), (rb, 0.6 if not big else 1.5), (rb * 0.96, 1.2 if not big else 3.5),
                                            (r * 1.05, 1.3 if not big else 3.8), (r * 1.02, 0.5), (0.0, 0.5)],
-                  [mats.chrome], segments=64, location=loc)
+                  [mats.chrome if big else mats.escutcheon], segments=64, location=loc)
     height = r * (0.45 if big else 0.8)
     dome = [(r * math.cos(t), 0.4 + height * math.sin(t)) for t in [math.pi / 2 * i / 10 for i in range(11)]]
     segments = 12 if big else 48  # the big lamp is a faceted jewel
@@ -247,5 +248,4 @@ def glass_plate(name, bounds, material, dome=1.5):
     for i in range(rings, 0, -1):
         t = i / rings
         loops.append(superellipse(cx, cy, a * t, b * t, 6, 30.0 + dome * (1.0 - t * t), points=240))
-    obj = loft(name, loops[:1] + loops[1:], [material], [0] * (len(loops) - 1), cap=True)
-    return obj
+    return loft(name, loops, [material], [0] * (len(loops) - 1), cap=True)

@@ -117,12 +117,11 @@ def panel_print(design, plan, version, path, scale=4):
     for p0, p1 in plan.dividers:
         canvas.line(p0, p1, 0.8, ink="engraved", value=200)
     name = plan.name_plate
-    cx = (name[0] + name[2]) / 2
     width = canvas.text("TALMO", name[0] + 14.0, name[1] + 12.0, 40.0, anchor="l", ink="engraved", bold=True,
                         tracking=0.1)
     canvas.text("KICK DRUM SYNTHESIZER", name[0] + 22.0 + width, name[1] + 15.0, 11.0, anchor="l",
                 ink="engraved", bold=True, tracking=0.12)
-    canvas.text("MODEL TK-1  ·  VERSION " + version, name[0] + 22.0 + width, name[1] + 33.0, 8.6, anchor="l",
+    canvas.text("VERSION " + version, name[0] + 22.0 + width, name[1] + 33.0, 8.6, anchor="l",
                 ink="engraved", value=210)
     canvas.merged().save(path)
 

@@ -200,8 +200,15 @@ TEST(ArtAlignment, EveryFilmStripFrameIsTheBackgroundAlongItsBorder)
         for (int f = 0; f < a.frames; ++f)
         {
             SCOPED_TRACE(std::string(a.name) + " frame " + std::to_string(f));
-            const auto d = ringDifference(image, (f % a.columns) * w, (f / a.columns) * h, w, h, imageX(a.x), imageX(a.y));
+            const int cx = (f % a.columns) * w, cy = (f / a.columns) * h;
+            const auto d = ringDifference(image, cx, cy, w, h, imageX(a.x), imageX(a.y));
             EXPECT_LT(d.mean, kMeanTolerance);
+            // One panel pixel off in any direction matches worse: the ring is the background's
+            // own texture, not merely something like it.
+            constexpr int s = talmo::panel::kImageScale;
+            for (auto [dx, dy] : { std::pair { s, 0 }, { -s, 0 }, { 0, s }, { 0, -s } })
+                EXPECT_LT(d.mean, ringDifference(image, cx, cy, w, h, imageX(a.x) + dx, imageX(a.y) + dy).mean)
+                    << "offset " << dx << ", " << dy;
         }
     }
 }
