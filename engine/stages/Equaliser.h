@@ -58,7 +58,7 @@ struct Equaliser
             return;
         auto tick = [&](size_t k, double x, std::array<double, 4>& z1, std::array<double, 4>& z2) {
             const double y = c[k].b0 * x + z1[k];
-            z1[k] = c[k].b1 * x - c[k].a1 * y + z2[k];
+            z1[k] = (c[k].b1 * x + z2[k]) - c[k].a1 * y; // the feedback product last: off the input's path
             z2[k] = c[k].b2 * x - c[k].a2 * y;
             return y;
         };
@@ -114,10 +114,10 @@ struct Equaliser
             ylb = b0b * inlb + z1lb;
             yra = b0a * inra + z1ra;
             yrb = b0b * inrb + z1rb;
-            z1la = b1a * inla - a1a * yla + z2la;
-            z1lb = b1b * inlb - a1b * ylb + z2lb;
-            z1ra = b1a * inra - a1a * yra + z2ra;
-            z1rb = b1b * inrb - a1b * yrb + z2rb;
+            z1la = (b1a * inla + z2la) - a1a * yla;
+            z1lb = (b1b * inlb + z2lb) - a1b * ylb;
+            z1ra = (b1a * inra + z2ra) - a1a * yra;
+            z1rb = (b1b * inrb + z2rb) - a1b * yrb;
             z2la = b2a * inla - a2a * yla;
             z2lb = b2b * inlb - a2b * ylb;
             z2ra = b2a * inra - a2a * yra;

@@ -190,7 +190,7 @@ TEST(Equaliser, TheDefaultPathsBandsAreTheExactCoefficientsWithDoubleStatesBandA
                         const auto& c = piped.bands[k];
                         double* s = z[ch][k];
                         const double y = c.b0 * x + s[0];
-                        s[0] = c.b1 * x - c.a1 * y + s[1];
+                        s[0] = (c.b1 * x + s[1]) - c.a1 * y;
                         s[1] = c.b2 * x - c.a2 * y;
                         x = y;
                     }

@@ -328,12 +328,17 @@ TEST(Accuracy, TheDefaultPathMeetsTheAccuracyRuleOnPresetsAndRandomSoundsAtEvery
         t.join();
 
     size_t band = 0, energyAt = 0, pitchAt = 0, peak = 0, integers = 0;
-    int bandStrict = 0, pitchStrict = 0;
+    int bandStrict = 0, pitchStrict = 0, presetRenders = 0, presetBandStrict = 0;
     for (size_t j = 0; j < jobs.size(); ++j)
     {
         const Reading& r = readings[j];
         const std::string at = where(all, jobs[j]);
         bandStrict += r.bandExcessDb <= 0.0 ? 1 : 0;
+        if (jobs[j].sound < all.size() - kRandomSounds)
+        {
+            ++presetRenders;
+            presetBandStrict += r.bandExcessDb <= 0.0 ? 1 : 0;
+        }
         pitchStrict += std::fabs(r.pitchCents) <= kPitchCents ? 1 : 0;
         EXPECT_LE(r.bandExcessDb, kBandExcessGuardDb)
             << at << ": band level " << r.bandFastDb << " dB from double precision, plain " << r.bandPlainDb
@@ -365,9 +370,10 @@ TEST(Accuracy, TheDefaultPathMeetsTheAccuracyRuleOnPresetsAndRandomSoundsAtEvery
     std::printf("[ accuracy ] %d renders (%s), worst case of each measure:\n", total,
                 fullTable() ? "every sound at every rate" : "every sound at one rate");
     std::printf("  1 band level: worst excess over max(0.1 dB, plain + 0.05 dB) %+.3f dB (%.3f dB from double "
-                "precision, plain %.3f dB, band %d at %d ms, %.1f dBFS) at %s; within the limit on %d of %d\n",
+                "precision, plain %.3f dB, band %d at %d ms, %.1f dBFS) at %s; within the limit on %d of %d (factory "
+                "presets: %d of %d)\n",
                 b.bandExcessDb, b.bandFastDb, b.bandPlainDb, b.bandIndex, 10 * b.bandFrame, b.bandLevelDb,
-                where(all, jobs[band]).c_str(), bandStrict, total);
+                where(all, jobs[band]).c_str(), bandStrict, total, presetBandStrict, presetRenders);
     std::printf("  2 energy against exact: worst %+.4f dB (limit 0.05) at %s\n", e.energyDb,
                 where(all, jobs[energyAt]).c_str());
     std::printf("  2 settled pitch against exact: worst %+.4f cent (limit 0.5; the exact path %+.4f cent from double "
