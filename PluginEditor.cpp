@@ -519,9 +519,13 @@ void TalmoPanel::openSaveDialog()
 //==============================================================================
 TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p) : juce::AudioProcessorEditor(p), panel(p)
 {
+    const auto& sizing = layout::editor;
     addAndMakeVisible(panel);
     setResizable(true, true);
-    setResizeLimits(TalmoPanel::kWidth / 2, TalmoPanel::kHeight / 2, TalmoPanel::kWidth * 2, TalmoPanel::kHeight * 2);
+    setResizeLimits(juce::roundToInt(TalmoPanel::kWidth * sizing.smallestScale),
+                    juce::roundToInt(TalmoPanel::kHeight * sizing.smallestScale),
+                    juce::roundToInt(TalmoPanel::kWidth * sizing.largestScale),
+                    juce::roundToInt(TalmoPanel::kHeight * sizing.largestScale));
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio(static_cast<double>(TalmoPanel::kWidth) / TalmoPanel::kHeight);
 
@@ -535,9 +539,11 @@ double TalmoAudioProcessorEditor::initialScale(const juce::Rectangle<int>* userA
 {
     if (userArea == nullptr)
         return 1.0;
-    const double s = std::min((userArea->getWidth() - 40.0) / TalmoPanel::kWidth,
-                              (userArea->getHeight() - 120.0) / TalmoPanel::kHeight);
-    return juce::jlimit(0.5, 1.0, s);
+    const auto& sizing = layout::editor;
+    const double s = std::min(static_cast<double>(userArea->getWidth() - sizing.displayMarginX) / TalmoPanel::kWidth,
+                              static_cast<double>(userArea->getHeight() - sizing.displayMarginY) / TalmoPanel::kHeight);
+    return juce::jlimit(static_cast<double>(sizing.smallestInitialScale), static_cast<double>(sizing.largestInitialScale),
+                        s);
 }
 
 void TalmoAudioProcessorEditor::paint(juce::Graphics& g)

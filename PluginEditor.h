@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/EqResponse.h"
+#include "ui/PanelLayout.h"
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
 #include "ui/panel/MeterLogic.h"
@@ -37,8 +38,8 @@ class VuNeedle;
 class TalmoPanel : public juce::Component, private juce::Timer
 {
 public:
-    static constexpr int kWidth = 1344;
-    static constexpr int kHeight = 714;
+    static constexpr int kWidth = static_cast<int>(talmo::panel::kWidth);
+    static constexpr int kHeight = static_cast<int>(talmo::panel::kHeight);
     static constexpr int kTimerMs = 33;
     static constexpr double kPreviewIntervalMs = 50.0;
 

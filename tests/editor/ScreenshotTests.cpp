@@ -108,7 +108,9 @@ TEST_F(Screenshot, WholeEditorAt1xAnd2xWithATraceOnEveryScreen)
     ASSERT_TRUE(savePng(pictures[0], artefacts().getChildFile("editor-1x.png")));
     ASSERT_TRUE(savePng(pictures[1], artefacts().getChildFile("editor-2x.png")));
     if (const char* readme = std::getenv("TALMO_SCREENSHOT"); readme != nullptr && *readme != 0)
+    {
         ASSERT_TRUE(savePng(pictures[0], juce::File::getCurrentWorkingDirectory().getChildFile(readme)));
+    }
 
     for (int s = 1; s <= 2; ++s)
     {
