@@ -320,7 +320,9 @@ TEST_F(Panel, MetersFollowTheAudioAndFallBackToThePreview)
         return n;
     };
     const int resting = litRing();
+    const auto restingLoad = panel().loadText().text;
     EXPECT_GT(resting, 10) << "the preview's output peak, with no audio";
+    EXPECT_TRUE(restingLoad.endsWith(" dB")) << restingLoad;
     EXPECT_EQ(panel().needle(0).value, -24.0f);
 
     playBlock(true);
@@ -334,19 +336,13 @@ TEST_F(Panel, MetersFollowTheAudioAndFallBackToThePreview)
 
     // Silence: the live peaks decay towards nothing, yet the ring shows live values for 1.5 s...
     for (int tick = 0; tick < 40; ++tick)
-    {
-        juce::AudioBuffer<float> audio(2, 512);
-        juce::MidiBuffer midi;
-        processor->meters.outPeakL = 0;
-        processor->meters.outPeakR = 0;
-        panel().timerCallback();
-    }
+        panel().timerCallback(); // no block plays: the peaks read 0
     EXPECT_LT(litRing(), resting);
     // ...and the preview's once that has passed.
     juce::Thread::sleep(1550);
     panel().timerCallback();
     EXPECT_EQ(litRing(), resting);
-    EXPECT_EQ(panel().loadText().text.isEmpty(), false);
+    EXPECT_EQ(panel().loadText().text, restingLoad);
 }
 
 TEST_F(Panel, EqScreenDragSetsItsBand)
