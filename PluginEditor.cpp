@@ -1,21 +1,531 @@
 #include "PluginEditor.h"
 
+#include "ParamTable.h"
 #include "PluginProcessor.h"
+#include "state/FileChoosers.h"
+#include "ui/EqDisplay.h"
+#include "ui/GlowText.h"
+#include "ui/HotSpot.h"
+#include "ui/ImageLed.h"
+#include "ui/Images.h"
+#include "ui/Knob.h"
+#include "ui/LayerScope.h"
+#include "ui/MainDisplay.h"
+#include "ui/Overlay.h"
+#include "ui/PanelLayout.h"
+#include "ui/StateButton.h"
+#include "ui/panel/PresetBrowser.h"
+#include "ui/panel/PresetMatrix.h"
+#include "ui/panel/PreviewRender.h"
+#include "ui/panel/SaveDialog.h"
+#include "ui/panel/VuNeedle.h"
 
-TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p)
+#include <cmath>
+
+namespace layout = talmo::panel;
+
+namespace
 {
+constexpr int kMaxTitleChars = 40;
+constexpr float kNeedleStep = 0.05f;
+constexpr float kPlayheadStep = 0.002f;
+constexpr float kFlashStep = 0.02f;
+constexpr const char* kEqBandIds[] = { "eq_low", "eq_lowmid", "eq_highmid", "eq_high" };
+const juce::Colour kEditorBackground(0xff0e0e0d);
+
+juce::Rectangle<int> cover(layout::Bounds b)
+{
+    const auto c = layout::integerCover(b);
+    return { c.x, c.y, c.w, c.h };
 }
 
+juce::Rectangle<int> assetBounds(const char* name)
+{
+    const auto* row = talmo::ui::Images::asset(name);
+    return row != nullptr ? cover(row->bounds()) : juce::Rectangle<int>();
+}
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+} // namespace
+
+//==============================================================================
+TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel::kPreviewFftOrder)
+{
+    setLookAndFeel(&lookAndFeel);
+    setSize(kWidth, kHeight);
+    setOpaque(true);
+    background = talmo::ui::Images::get("background");
+
+    for (const auto& row : talmo::allParams())
+        rawValues.push_back(processor.apvts.getRawParameterValue(row.id));
+    for (size_t b = 0; b < eqRaw.size(); ++b)
+        eqRaw[b] = processor.apvts.getRawParameterValue(kEqBandIds[b]);
+
+    buildScreens();
+    for (const auto& row : layout::assets)
+        if (row.glass)
+        {
+            auto& glass = own(std::make_unique<talmo::ui::Overlay>(row.name));
+            glass.setBounds(cover(row.bounds()));
+            glass.setBufferedToImage(true); // resampled once per display scale, then only blended
+        }
+
+    for (const auto& c : layout::controls)
+    {
+        switch (c.kind)
+        {
+            case layout::ControlKind::knob: addKnob(c.paramId, c.cx, c.cy, c.radius); break;
+            case layout::ControlKind::stripKnob: addStripKnob(c.paramId, c.asset); break;
+            case layout::ControlKind::stateButton: addState(c.paramId, c.asset, c.inverted); break;
+        }
+    }
+
+    buildLeds();
+    loadReadout = &own(std::make_unique<talmo::ui::GlowText>());
+    loadReadout->setBounds(cover(layout::loadReadout));
+    buildHotSpots();
+
+    addChildComponent(valuePopup);
+    valuePopup.setAlwaysOnTop(true);
+
+    // Hits played before the editor opened are not flashed as if they had just happened.
+    meterState.lastHitCount = processor.meters.hitCount.load(std::memory_order_relaxed);
+    computePreview();
+    updateMeters(true);
+    startTimer(kTimerMs);
+}
+
+TalmoPanel::~TalmoPanel()
+{
+    stopTimer();
+    if (menuShowing)
+        juce::PopupMenu::dismissAllActiveMenus(); // its look-and-feel goes with the panel
+    if (auto* dialog = openDialog.getComponent())
+    {
+        // The dialog owns itself; it must not outlive the look-and-feel, nor store into a closed panel.
+        if (auto* box = dialog->getComboBoxComponent("slot"))
+            box->setLookAndFeel(nullptr);
+        dialog->setLookAndFeel(nullptr);
+        dialog->exitModalState(0);
+    }
+    for (const auto& [knob, id] : paramIdFor)
+        knob->removeMouseListener(this);
+    setLookAndFeel(nullptr);
+    fileChooser.reset();
+    paramIdFor.clear();
+    controlForId.clear();
+    buttonAttachments.clear();
+    sliderAttachments.clear();
+    while (!ownedComponents.empty())
+        ownedComponents.pop_back();
+}
+
+void TalmoPanel::buildScreens()
+{
+    mainDisplay = &own(std::make_unique<talmo::ui::MainDisplay>());
+    mainDisplay->setBounds(cover(layout::mainDisplay));
+    mainDisplay->onClick = [this] { processor.triggerRequested.store(true); };
+
+    for (size_t k = 0; k < scopes.size(); ++k)
+    {
+        scopes[k] = &own(std::make_unique<talmo::ui::LayerScope>());
+        scopes[k]->setBounds(cover(layout::scopes[k]));
+    }
+    scopes[0]->setSingleTrace(true);
+
+    eqDisplay = &own(std::make_unique<talmo::ui::EqDisplay>());
+    eqDisplay->setBounds(cover(layout::eqDisplay));
+    eqDisplay->response = [this](double hz) { return eqResponseDb(hz); };
+    eqDisplay->onBandChange = [this](int band, float gainDb) { setBand(band, gainDb); };
+
+    for (size_t k = 0; k < vuNeedles.size(); ++k)
+    {
+        vuNeedles[k] = &own(std::make_unique<talmo::ui::VuNeedle>(layout::vus[k]));
+        vuNeedles[k]->setBounds(cover(layout::vus[k].bounds()));
+    }
+
+    presetMatrix = &own(std::make_unique<talmo::ui::PresetMatrix>());
+    presetMatrix->setBounds(cover(layout::presetDisplay));
+
+    // The glowing traces are costly to fill and change only with a preview, a flash or the playhead: each
+    // screen keeps its picture until it is repainted.
+    mainDisplay->setBufferedToImage(true);
+    for (auto* scope : scopes)
+        scope->setBufferedToImage(true);
+    eqDisplay->setBufferedToImage(true);
+}
+
+void TalmoPanel::buildLeds()
+{
+    std::vector<talmo::ui::ImageLed*> leds;
+    for (const char* suffix : layout::ledSuffixes)
+    {
+        const juce::String name = juce::String("led_") + suffix;
+        auto& led = own(std::make_unique<talmo::ui::ImageLed>(name));
+        led.setBufferedToImage(true); // its halo is resampled only when its level changes
+        led.setBounds(assetBounds(name.toRawUTF8()));
+        leds.push_back(&led);
+    }
+    clipLeds = { leds[0], leds[1], leds[2] };
+    lampLed = leds[3];
+    odLed = leds[4];
+    dirtLed = leds[5];
+    limLed = leds[6];
+    summedLed = leds[7];
+    for (size_t i = 0; i < ringLeds.size(); ++i)
+        ringLeds[i] = leds[8 + i];
+}
+
+void TalmoPanel::buildHotSpots()
+{
+    for (const auto& placement : layout::hotSpots)
+    {
+        auto& spot = own(std::make_unique<talmo::ui::HotSpot>());
+        spot.setBounds(cover(placement.bounds));
+        hotSpots.push_back(&spot);
+        switch (placement.role)
+        {
+            case layout::HotSpotRole::preset:
+                presetSpot = &spot;
+                spot.onClick = [this] { showBrowser(talmo::panel::displayMenu); };
+                spot.onWheel = [this](int step) { stepPreset(step); };
+                break;
+            case layout::HotSpotRole::previous: spot.onClick = [this] { stepPreset(-1); }; break;
+            case layout::HotSpotRole::next: spot.onClick = [this] { stepPreset(+1); }; break;
+            case layout::HotSpotRole::factory:
+                factorySpot = &spot;
+                spot.onClick = [this] { showBrowser(talmo::panel::factoryMenu); };
+                break;
+            case layout::HotSpotRole::user:
+                userSpot = &spot;
+                spot.onClick = [this] { showBrowser(talmo::panel::userMenu); };
+                break;
+            case layout::HotSpotRole::save: spot.onClick = [this] { openSaveDialog(); }; break;
+            case layout::HotSpotRole::load:
+                loadSpot = &spot;
+                spot.onClick = [this] { showBrowser(talmo::panel::loadMenu); };
+                break;
+        }
+    }
+}
+
+//==============================================================================
+void TalmoPanel::bindKnob(talmo::ui::Knob& knob, const char* paramId)
+{
+    sliderAttachments.push_back(
+        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processor.apvts, paramId, knob));
+    if (auto* param = processor.apvts.getParameter(paramId))
+        knob.setDoubleClickReturnValue(true, param->convertFrom0to1(param->getDefaultValue()),
+                                       juce::ModifierKeys::altModifier);
+    knob.addMouseListener(this, false);
+    paramIdFor[&knob] = paramId;
+    controlForId[paramId] = &knob;
+}
+
+void TalmoPanel::addKnob(const char* paramId, float cx, float cy, float radius)
+{
+    auto& knob = own(std::make_unique<talmo::ui::Knob>(radius, juce::String()));
+    knob.setBounds(cover(layout::knobBounds(cx, cy, radius)));
+    bindKnob(knob, paramId);
+}
+
+void TalmoPanel::addStripKnob(const char* paramId, const char* assetName)
+{
+    const auto* row = talmo::ui::Images::asset(assetName);
+    const float radius = row != nullptr ? row->w * layout::kStripKnobRadiusOfWidth : layout::kStripKnobFallbackRadius;
+    auto& knob = own(std::make_unique<talmo::ui::Knob>(radius, assetName));
+    knob.setBounds(assetBounds(assetName));
+    bindKnob(knob, paramId);
+}
+
+void TalmoPanel::addState(const char* paramId, const char* assetName, bool inverted)
+{
+    auto& button = own(std::make_unique<talmo::ui::StateButton>(assetName, inverted));
+    button.setBounds(assetBounds(assetName));
+    if (processor.apvts.getParameter(paramId) != nullptr)
+        buttonAttachments.push_back(
+            std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(processor.apvts, paramId, button));
+    controlForId[paramId] = &button;
+}
+
+juce::Component* TalmoPanel::controlFor(const juce::String& paramId) const
+{
+    const auto it = controlForId.find(paramId);
+    return it != controlForId.end() ? it->second : nullptr;
+}
+
+//==============================================================================
 void TalmoPanel::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(0xff101014));
+    if (!background.isValid())
+    {
+        g.fillAll(kEditorBackground);
+        return;
+    }
+    // The picture is resampled (high quality) once per display scale, then laid 1:1 onto the pixels.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = juce::roundToInt(kWidth * scale), h = juce::roundToInt(kHeight * scale);
+    if (scaledBackground.getWidth() != w || scaledBackground.getHeight() != h)
+        scaledBackground = w == background.getWidth() && h == background.getHeight()
+                               ? background
+                               : background.rescaled(std::max(w, 1), std::max(h, 1), juce::Graphics::highResamplingQuality);
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(scaledBackground, juce::AffineTransform::scale(static_cast<float>(kWidth) / w,
+                                                                          static_cast<float>(kHeight) / h));
 }
 
+//==============================================================================
+void TalmoPanel::mouseEnter(const juce::MouseEvent& e)
+{
+    if (paramIdFor.count(e.eventComponent) == 0)
+        return;
+    hovered = e.eventComponent;
+    showValueFor(hovered);
+}
+
+void TalmoPanel::mouseDrag(const juce::MouseEvent& e)
+{
+    mouseEnter(e);
+}
+
+void TalmoPanel::mouseExit(const juce::MouseEvent& e)
+{
+    // The exit that ends a drag outside the knob is left to mouseUp.
+    if (e.eventComponent == hovered && !e.mouseWasDraggedSinceMouseDown())
+        hidePopup();
+}
+
+void TalmoPanel::mouseUp(const juce::MouseEvent& e)
+{
+    if (e.eventComponent == hovered && hovered != nullptr && !hovered->reallyContains(e.getPosition(), false))
+        hidePopup();
+}
+
+void TalmoPanel::hidePopup()
+{
+    valuePopup.setVisible(false);
+    hovered = nullptr;
+}
+
+void TalmoPanel::showValueFor(juce::Component* control)
+{
+    const auto it = paramIdFor.find(control);
+    if (it == paramIdFor.end())
+        return;
+    auto* param = processor.apvts.getParameter(it->second);
+    if (param == nullptr)
+        return;
+
+    const auto title = param->getName(kMaxTitleChars).toUpperCase();
+    const auto value = param->getCurrentValueAsText();
+    const auto b = control->getBounds();
+    const auto placed = layout::popupBounds(b.getX(), b.getY(), b.getWidth(), b.getHeight());
+    const juce::Rectangle<int> bounds { placed.x, placed.y, placed.w, placed.h };
+    if (title != valuePopup.title || value != valuePopup.value || bounds != valuePopup.getBounds()
+        || !valuePopup.isVisible())
+    {
+        valuePopup.title = title;
+        valuePopup.value = value;
+        valuePopup.setBounds(bounds);
+        valuePopup.setVisible(true);
+        valuePopup.repaint();
+    }
+}
+
+//==============================================================================
+void TalmoPanel::timerCallback()
+{
+    const size_t n = std::min(rawValues.size(), paramSnapshot.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float v = rawValues[i] != nullptr ? rawValues[i]->load(std::memory_order_relaxed) : 0.0f;
+        if (!(v == paramSnapshot[i])) // NaN counts as a change
+        {
+            if (nowMs() - lastPreviewMs > kPreviewIntervalMs)
+                computePreview();
+            break;
+        }
+    }
+
+    if (hovered != nullptr && valuePopup.isVisible())
+        showValueFor(hovered);
+
+    updateMeters(false);
+}
+
+void TalmoPanel::computePreview()
+{
+    const auto p = talmo::Params::from(processor.currentParams());
+    auto preview = talmo::panel::renderPreview(p, fft, previewScratch);
+
+    previewLevels.seconds = preview.seconds;
+    previewLevels.load = preview.load;
+    previewLevels.ring = preview.ring;
+    previewLevels.layerPeaks = preview.layerPeaks;
+
+    mainDisplay->setWaveform(std::move(preview.waveform));
+    mainDisplay->setSpectrum(std::move(preview.spectrum));
+    mainDisplay->repaint();
+    for (size_t k = 0; k < scopes.size(); ++k)
+    {
+        scopes[k]->setSamples(std::move(preview.layers[k]));
+        scopes[k]->repaint();
+    }
+    eqDisplay->responseChanged();
+
+    paramSnapshot.clear();
+    for (const auto* raw : rawValues)
+        paramSnapshot.push_back(raw != nullptr ? raw->load(std::memory_order_relaxed) : 0.0f);
+    lastPreviewMs = nowMs();
+    ++previewsRendered;
+
+    const auto [line1, line2] = talmo::panel::presetDisplayLines(processor.presetManager);
+    presetMatrix->setLines(line1, line2);
+}
+
+//==============================================================================
+void TalmoPanel::setLed(talmo::ui::ImageLed* led, float level)
+{
+    if (led == nullptr || !talmo::panel::ledLevelChanged(led->level, level))
+        return;
+    led->level = level;
+    led->repaint();
+}
+
+void TalmoPanel::updateMeters(bool initial)
+{
+    const double now = nowMs();
+    if (!initial)
+        talmo::panel::foldReadings(meterState, talmo::panel::takeReadings(processor.meters), now);
+
+    const auto p = talmo::Params::from(processor.currentParams());
+    const auto view = talmo::panel::meterView(meterState, p, previewLevels, now);
+
+    if (!initial)
+        for (size_t k = 0; k < vuNeedles.size(); ++k)
+            if (std::abs(view.vuDb[k] - vuNeedles[k]->value) > kNeedleStep)
+            {
+                vuNeedles[k]->value = view.vuDb[k];
+                vuNeedles[k]->repaint();
+            }
+
+    for (size_t k = 0; k < clipLeds.size(); ++k)
+        setLed(clipLeds[k], view.clip[k]);
+    setLed(summedLed, view.summed);
+
+    if (view.loadText != loadReadout->text || view.loadHot != loadReadout->hot)
+    {
+        loadReadout->text = view.loadText;
+        loadReadout->hot = view.loadHot;
+        loadReadout->repaint();
+    }
+    setLed(lampLed, view.lamp);
+    for (size_t i = 0; i < ringLeds.size(); ++i)
+        setLed(ringLeds[i], view.ring[i]);
+    setLed(odLed, view.odLed);
+    setLed(dirtLed, view.dirtLed);
+    setLed(limLed, view.limLed);
+
+    mainDisplay->flash = view.flash;
+    if (std::abs(view.playhead - mainDisplay->playhead) > kPlayheadStep)
+    {
+        mainDisplay->playhead = view.playhead;
+        mainDisplay->repaint();
+    }
+    for (auto* scope : scopes)
+        if (std::abs(scope->flash - view.flash) > kFlashStep)
+        {
+            scope->flash = view.flash;
+            scope->repaint();
+        }
+}
+
+//==============================================================================
+float TalmoPanel::eqResponseDb(double hz)
+{
+    std::array<float, 4> gains {};
+    for (size_t b = 0; b < gains.size(); ++b)
+        gains[b] = eqRaw[b] != nullptr ? eqRaw[b]->load(std::memory_order_relaxed) : 0.0f;
+    if (!eqResponse || gains != eqGains)
+    {
+        eqGains = gains;
+        eqResponse.emplace(eqGains.data());
+    }
+    return eqResponse->db(hz);
+}
+
+void TalmoPanel::setBand(int band, float gainDb)
+{
+    if (band < 0 || band >= 4)
+        return;
+    if (auto* param = processor.apvts.getParameter(kEqBandIds[band]))
+        param->setValueNotifyingHost(param->convertTo0to1(gainDb));
+}
+
+//==============================================================================
+void TalmoPanel::stepPreset(int step)
+{
+    talmo::panel::stepPreset(processor.presetManager, step);
+    computePreview();
+}
+
+void TalmoPanel::showBrowser(int menu)
+{
+    talmo::ui::HotSpot* anchors[] = { presetSpot, factorySpot, userSpot, loadSpot };
+    if (menu < 0 || menu > 3)
+        return;
+    auto m = talmo::panel::browserMenu(processor.presetManager, menu);
+    m.setLookAndFeel(&lookAndFeel);
+    menuShowing = true;
+    m.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(anchors[menu]),
+                    [safe = juce::Component::SafePointer<TalmoPanel>(this)](int result) {
+                        if (safe == nullptr)
+                            return;
+                        safe->menuShowing = false;
+                        safe->menuChosen(result);
+                    });
+}
+
+void TalmoPanel::menuChosen(int result)
+{
+    auto& presets = processor.presetManager;
+    const auto outcome = talmo::panel::applyMenuResult(presets, result);
+    if (outcome.fileCommand != 0)
+        talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser,
+                                              [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
+                                                  if (safe != nullptr)
+                                                      safe->computePreview();
+                                              });
+    if (outcome.openFolder)
+        PresetManager::presetFolder().startAsProcess();
+    if (outcome.preview)
+        computePreview();
+}
+
+void TalmoPanel::openSaveDialog()
+{
+    if (openDialog != nullptr)
+        return; // one at a time
+    openDialog = talmo::panel::showSaveDialog(processor.presetManager, lookAndFeel, *this,
+                                              [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
+                                                  if (safe != nullptr)
+                                                      safe->computePreview();
+                                              });
+}
+
+//==============================================================================
 TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p) : juce::AudioProcessorEditor(p), panel(p)
 {
+    const auto& sizing = layout::editor;
     addAndMakeVisible(panel);
     setResizable(true, true);
-    setResizeLimits(TalmoPanel::kWidth / 2, TalmoPanel::kHeight / 2, TalmoPanel::kWidth * 2, TalmoPanel::kHeight * 2);
+    setResizeLimits(juce::roundToInt(TalmoPanel::kWidth * sizing.smallestScale),
+                    juce::roundToInt(TalmoPanel::kHeight * sizing.smallestScale),
+                    juce::roundToInt(TalmoPanel::kWidth * sizing.largestScale),
+                    juce::roundToInt(TalmoPanel::kHeight * sizing.largestScale));
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio(static_cast<double>(TalmoPanel::kWidth) / TalmoPanel::kHeight);
 
@@ -29,9 +539,19 @@ double TalmoAudioProcessorEditor::initialScale(const juce::Rectangle<int>* userA
 {
     if (userArea == nullptr)
         return 1.0;
-    const double s = std::min((userArea->getWidth() - 40.0) / TalmoPanel::kWidth,
-                              (userArea->getHeight() - 120.0) / TalmoPanel::kHeight);
-    return juce::jlimit(0.5, 1.0, s);
+    const auto& sizing = layout::editor;
+    const double s = std::min(static_cast<double>(userArea->getWidth() - sizing.displayMarginX) / TalmoPanel::kWidth,
+                              static_cast<double>(userArea->getHeight() - sizing.displayMarginY) / TalmoPanel::kHeight);
+    return juce::jlimit(static_cast<double>(sizing.smallestInitialScale), static_cast<double>(sizing.largestInitialScale),
+                        s);
+}
+
+void TalmoAudioProcessorEditor::paint(juce::Graphics& g)
+{
+    // Only what the opaque panel leaves uncovered (a rounding strip at most): the framework does not leave
+    // out a transformed child by itself.
+    g.excludeClipRegion(panel.getBoundsInParent().reduced(1));
+    g.fillAll(kEditorBackground);
 }
 
 void TalmoAudioProcessorEditor::resized()

@@ -1,32 +1,182 @@
 #pragma once
 
+#include "ui/EqResponse.h"
+#include "ui/PanelLayout.h"
+#include "ui/TalmoLookAndFeel.h"
+#include "ui/ValuePopup.h"
+#include "ui/panel/MeterLogic.h"
+#include "ui/panel/PreviewRender.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class TalmoAudioProcessor;
 
-/** The scalable front panel; owns every widget and refers to the processor. */
-class TalmoPanel : public juce::Component
+namespace talmo::ui
+{
+class EqDisplay;
+class GlowText;
+class HotSpot;
+class ImageLed;
+class Knob;
+class LayerScope;
+class MainDisplay;
+class PresetMatrix;
+class VuNeedle;
+} // namespace talmo::ui
+
+/** The front panel, always 1344 x 714 panel pixels (the editor scales it): every control bound to its
+    parameter, the screens fed by the preview render, the meters fed by the processor's meter block, and the
+    preset browser. Message thread only; it shares nothing with the audio thread but atomics. */
+class TalmoPanel : public juce::Component, private juce::Timer
 {
 public:
-    static constexpr int kWidth = 1344;
-    static constexpr int kHeight = 714;
+    static constexpr int kWidth = static_cast<int>(talmo::panel::kWidth);
+    static constexpr int kHeight = static_cast<int>(talmo::panel::kHeight);
+    static constexpr int kTimerMs = 33;
+    static constexpr double kPreviewIntervalMs = 50.0;
 
     explicit TalmoPanel(TalmoAudioProcessor& processor);
+    ~TalmoPanel() override;
+
     void paint(juce::Graphics& g) override;
+    void resized() override {}
+
+    // The value pop-up follows the knobs through these (the panel listens to every knob).
+    void mouseEnter(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+
+    /** One 33 ms tick: a new preview when a parameter changed (at most every 50 ms), the pop-up, the meters. */
+    void timerCallback() override;
+
+    /** Renders the current sound offline and hands it to the screens; takes the parameter snapshot. */
+    void computePreview();
+
+    /** One metering pass; the first (initial) reads nothing from the processor. */
+    void updateMeters(bool initial);
+
+    /** Fills and places the value pop-up for a knob; nothing for a control without a parameter. */
+    void showValueFor(juce::Component* control);
+
+    /** Steps to the next (+1) or previous (-1) existing program and renders it. */
+    void stepPreset(int step);
+
+    /** Opens browser menu 0 (preset display), 1 (factory), 2 (user bank) or 3 (load), asynchronously. */
+    void showBrowser(int menu);
+
+    /** Carries out a browser menu's result. */
+    void menuChosen(int result);
+
+    /** Opens the modal save dialog; returns at once. */
+    void openSaveDialog();
+
+    // Read-only views for the editor's tests and tools.
+    juce::Component* controlFor(const juce::String& paramId) const;
+    const std::map<juce::Component*, juce::String>& knobParameters() const { return paramIdFor; }
+    talmo::ui::MainDisplay& mainScreen() const { return *mainDisplay; }
+    talmo::ui::LayerScope& layerScope(int k) const { return *scopes[static_cast<size_t>(k)]; }
+    talmo::ui::EqDisplay& eqScreen() const { return *eqDisplay; }
+    talmo::ui::PresetMatrix& presetDisplay() const { return *presetMatrix; }
+    talmo::ui::VuNeedle& needle(int k) const { return *vuNeedles[static_cast<size_t>(k)]; }
+    talmo::ui::GlowText& loadText() const { return *loadReadout; }
+    talmo::ui::ImageLed& ringLed(int i) const { return *ringLeds[static_cast<size_t>(i)]; }
+    talmo::ui::HotSpot& presetHotSpot() const { return *presetSpot; }
+    talmo::ui::HotSpot& hotSpot(int i) const { return *hotSpots[static_cast<size_t>(i)]; }
+    const talmo::ui::ValuePopup& popup() const { return valuePopup; }
+    const std::vector<float>& snapshot() const { return paramSnapshot; }
+    double lastPreviewTime() const { return lastPreviewMs; }
+    int previewCount() const { return previewsRendered; }
+    juce::AlertWindow* saveDialog() const { return openDialog.getComponent(); }
+    talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
 
 private:
-    [[maybe_unused]] TalmoAudioProcessor& processor; // the widgets bind to it once the panel has them
+    template <class T>
+    T& own(std::unique_ptr<T> component)
+    {
+        auto& c = *component;
+        addAndMakeVisible(c);
+        ownedComponents.push_back(std::move(component));
+        return c;
+    }
+
+    void addKnob(const char* paramId, float cx, float cy, float radius);
+    void addStripKnob(const char* paramId, const char* assetName);
+    void addState(const char* paramId, const char* assetName, bool inverted);
+    void bindKnob(talmo::ui::Knob& knob, const char* paramId);
+    void buildScreens();
+    void buildLeds();
+    void buildHotSpots();
+    void hidePopup();
+    float eqResponseDb(double hz);
+    void setBand(int band, float gainDb);
+    static void setLed(talmo::ui::ImageLed* led, float level);
+
+    TalmoAudioProcessor& processor;
+    talmo::ui::TalmoLookAndFeel lookAndFeel;
+    juce::Image background;
+    juce::Image scaledBackground; // background at the last display scale it was painted at
+    std::vector<std::unique_ptr<juce::Component>> ownedComponents;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::map<juce::Component*, juce::String> paramIdFor;   // knobs only: buttons show no pop-up
+    std::map<juce::String, juce::Component*> controlForId; // every bound control
+
+    talmo::ui::MainDisplay* mainDisplay = nullptr;
+    std::array<talmo::ui::LayerScope*, 3> scopes {};
+    talmo::ui::EqDisplay* eqDisplay = nullptr;
+    std::array<talmo::ui::VuNeedle*, 2> vuNeedles {};
+    talmo::ui::PresetMatrix* presetMatrix = nullptr;
+    std::array<talmo::ui::ImageLed*, 3> clipLeds {};
+    talmo::ui::ImageLed *lampLed = nullptr, *odLed = nullptr, *dirtLed = nullptr, *limLed = nullptr,
+                        *summedLed = nullptr;
+    std::array<talmo::ui::ImageLed*, talmo::panel::kRingLeds> ringLeds {};
+    talmo::ui::GlowText* loadReadout = nullptr;
+    talmo::ui::HotSpot *presetSpot = nullptr, *factorySpot = nullptr, *userSpot = nullptr, *loadSpot = nullptr;
+    std::vector<talmo::ui::HotSpot*> hotSpots;
+
+    talmo::ui::ValuePopup valuePopup;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::Component::SafePointer<juce::AlertWindow> openDialog;
+    bool menuShowing = false;
+    juce::Component* hovered = nullptr;
+
+    std::vector<std::atomic<float>*> rawValues; // plain values, in parameter-table order
+    std::vector<float> paramSnapshot;
+    double lastPreviewMs = 0;
+    int previewsRendered = 0;
+    talmo::panel::PreviewLevels previewLevels;
+    juce::dsp::FFT fft;
+    talmo::panel::PreviewScratch previewScratch;
+    talmo::panel::MeterState meterState;
+
+    std::array<std::atomic<float>*, 4> eqRaw {}; // the four band gains
+    std::array<float, 4> eqGains {};
+    std::optional<talmo::ui::EqResponse> eqResponse; // designed for eqGains
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoPanel)
 };
 
-/** The plug-in editor: one panel filling it, at a fixed aspect ratio. */
+/** The plug-in editor: one panel filling it, scaled, at the panel's fixed aspect ratio. */
 class TalmoAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit TalmoAudioProcessorEditor(TalmoAudioProcessor& processor);
+    void paint(juce::Graphics& g) override;
     void resized() override;
 
-    /** Initial scale for a display's user area; 1 when no display is known. */
+    /** Initial scale for a display's user area, 0.5 ... 1; 1 when no display is known. */
     static double initialScale(const juce::Rectangle<int>* userArea);
+
+    TalmoPanel& getPanel() { return panel; }
 
 private:
     TalmoPanel panel;

@@ -1,4 +1,5 @@
 #include "KickEngine.h"
+#include "stages/Dispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +104,7 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
         eqL[b].resetState();
         eqR[b].resetState();
     }
+    eqPrecise.resetState();
     limWindow.reset();
     limQuiet = limDelayL.size();
     delayQuiet = delayLineA.size();
@@ -124,6 +126,8 @@ void KickEngine::updateEq(const Params& p)
     std::copy(gains, gains + 4, eqGains.begin());
     designEq(eqL.data(), gains, sampleRate);
     designEq(eqR.data(), gains, sampleRate);
+    for (size_t b = 0; b < 4; ++b)
+        eqPrecise.bands[b] = { eqL[b].b0, eqL[b].b1, eqL[b].b2, eqL[b].a1, eqL[b].a2 };
 }
 
 KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
@@ -340,7 +344,7 @@ void KickEngine::renderPass(float* l, float* r, int n, float* tapSums[3], bool e
 }
 
 template <class Fast>
-void KickEngine::runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream)
+TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream)
 {
     const Block& b = block;
     if (b.overdrive.on)
@@ -364,8 +368,13 @@ void KickEngine::runChainPass(ChainState& s, float* l, float* r, int n, bool exa
         stages::PingPongDelay::idle(s.delay, n);
         delayQuiet = std::min(delayQuiet + n, delayLineA.size());
     }
-    stages::Equaliser::process(l, n, eqL);
-    stages::Equaliser::process(r, n, eqR);
+    if (exactMath)
+    {
+        stages::Equaliser::process(l, n, eqL);
+        stages::Equaliser::process(r, n, eqR);
+    }
+    else
+        stages::Equaliser::processPrecise(l, r, n, eqPrecise);
     block.compReductionDb = std::max(block.compReductionDb, b.compressor.process<Fast>(l, r, n, compEnvDb));
 
     int silent = 0; // trailing zeros entering the limiter's delay lines
@@ -386,6 +395,7 @@ bool KickEngine::chainAtRest() const
     bool eqRests = true;
     for (size_t k = 0; k < 4; ++k)
         eqRests = eqRests && eqL[k].z1 == 0 && eqL[k].z2 == 0 && eqR[k].z1 == 0 && eqR[k].z2 == 0;
+    eqRests = eqRests && eqPrecise.atRest();
     return overdriveRests && holdRests && filterRests && !b.rumble.on && !b.widener.on && !b.delay.on &&
            delayQuiet >= delayLineA.size() && eqRests && limQuiet >= limDelayL.size() && limWindow.empty();
 }

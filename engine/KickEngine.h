@@ -111,15 +111,16 @@ public:
     float masterGain = -1.0f;
     float rmsSqL = 0, rmsSqR = 0;
 
-    // Beyond the state above: the limiter's window minimum, kept as a monotonic queue over gainRing's window.
+    // Beyond the state above: the limiter's window minimum, kept as a monotonic queue over gainRing's window,
+    // and the equaliser of the default path, in double precision (eqL and eqR serve the exact path).
     stages::WindowMinimum limWindow;
+    stages::PreciseEq eqPrecise;
 
-    /** Render with the standard library's functions throughout (the default): the output is then bit-identical
-        to a plain sample-by-sample transcription of the formulas. False selects the fast approximations, several
-        times quicker but not within -90 dBFS of that transcription on every factory preset; meant for renders
-        that only need the picture of a kick, never for the audio the host receives. Set while the engine is not
-        running. */
-    bool exactMath = true;
+    /** False (the default) renders with the fast approximations, which the accuracy rule holds to the exact
+        path in what a listener hears. True renders with the standard library's functions throughout: the output
+        is then bit-identical to a plain sample-by-sample transcription of the formulas. Set while the engine is
+        not running. */
+    bool exactMath = false;
 
 private:
     /** Samples rendered per pass of the block loop: voices, then each stage over the pass. */

@@ -1,4 +1,5 @@
 #include "KickEngine.h"
+#include "stages/Dispatch.h"
 #include "stages/Lanes.h"
 
 #include <algorithm>
@@ -247,7 +248,7 @@ void runDrop(KickEngine::Voice::Sweep& s, double age, double rate, float* g, int
 } // namespace
 
 template <class M>
-void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, float* out2, float* out3) const
+TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, float* out2, float* out3) const
 {
     // The same arithmetic as renderVoice, reorganised into passes over the block: what depends on earlier
     // samples (phases, filters, noise) runs in serial loops, everything else in loops that vectorise. With

@@ -96,7 +96,7 @@ Params fullChain()
 
 /** Renders blocks of 512 at a rate; hits every `hitEvery` blocks (0: never) at the given offsets. */
 void run(benchmark::State& state, const Params& p, double rate, int hitEvery, std::vector<MidiHit> hits,
-         bool exactMath = true)
+         bool exactMath = false)
 {
     KickEngine engine;
     engine.exactMath = exactMath;
@@ -126,10 +126,10 @@ void BM_FullChainKick(benchmark::State& state, double rate)
     run(state, fullChain(), rate, kickEvery(rate), { { 0, 36 } });
 }
 
-/** The same with the engine's optional fast approximations (not used for the host's audio). */
-void BM_FullChainKickFastMath(benchmark::State& state)
+/** The same on the exact path (bit-identical to the plain transcription), for the ratio to the default. */
+void BM_FullChainKickExact(benchmark::State& state, double rate)
 {
-    run(state, fullChain(), 48000, kickEvery(48000), { { 0, 36 } }, false);
+    run(state, fullChain(), rate, kickEvery(rate), { { 0, 36 } }, true);
 }
 
 /** The full chain with the bit crusher on as well: ahead of it the engine renders with exact arithmetic. */
@@ -140,13 +140,13 @@ void BM_FullChainCrushedKick(benchmark::State& state)
     run(state, p, 48000, kickEvery(48000), { { 0, 36 } });
 }
 
-void BM_ThreeVoicesDelayRumble(benchmark::State& state)
+void BM_ThreeVoicesDelayRumble(benchmark::State& state, bool exactMath)
 {
     auto p = neutralChain();
     activate(p, delay);
     activate(p, rumble);
     // Three hits per block, closer than the 4 ms retrigger fade: three voices sound all the time.
-    run(state, p, 48000, 1, { { 0, 36 }, { 170, 38 }, { 340, 41 } });
+    run(state, p, 48000, 1, { { 0, 36 }, { 170, 38 }, { 340, 41 } }, exactMath);
 }
 
 void BM_Idle(benchmark::State& state) { run(state, neutralChain(), 48000, 0, {}); }
@@ -163,9 +163,11 @@ void BM_VoiceOnly(benchmark::State& state) { run(state, neutralChain(), 48000, k
 
 BENCHMARK_CAPTURE(BM_FullChainKick, 48k, 48000.0);
 BENCHMARK_CAPTURE(BM_FullChainKick, 192k, 192000.0);
-BENCHMARK(BM_FullChainKickFastMath);
+BENCHMARK_CAPTURE(BM_FullChainKickExact, 48k, 48000.0);
+BENCHMARK_CAPTURE(BM_FullChainKickExact, 192k, 192000.0);
 BENCHMARK(BM_FullChainCrushedKick);
-BENCHMARK(BM_ThreeVoicesDelayRumble);
+BENCHMARK_CAPTURE(BM_ThreeVoicesDelayRumble, default, false);
+BENCHMARK_CAPTURE(BM_ThreeVoicesDelayRumble, exact, true);
 BENCHMARK(BM_Idle);
 BENCHMARK(BM_VoiceOnly);
 BENCHMARK_CAPTURE(BM_StageAlone, overdrive, overdrive);

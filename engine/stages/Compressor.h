@@ -55,14 +55,26 @@ struct Compressor
             }
             for (int i = 0; i < len; ++i)
                 level[i] = staticReduction(level[i]);
-            for (int i = 0; i < len; ++i)
-            {
-                const float gr = level[i];
-                const float c = gr > env ? attack : release;
-                env = gr + (env - gr) * c;
-                level[i] = env;
-                peak = std::max(peak, env);
-            }
+            if constexpr (M::approximate)
+                // Both candidates at once, as c env + (1 - c) gr: the comparison leaves the recursion's path.
+                for (int i = 0; i < len; ++i)
+                {
+                    const float gr = level[i];
+                    const float up = attack * env + (1.0f - attack) * gr;
+                    const float down = release * env + (1.0f - release) * gr;
+                    env = gr > env ? up : down;
+                    level[i] = env;
+                    peak = std::max(peak, env);
+                }
+            else
+                for (int i = 0; i < len; ++i)
+                {
+                    const float gr = level[i];
+                    const float c = gr > env ? attack : release;
+                    env = gr + (env - gr) * c;
+                    level[i] = env;
+                    peak = std::max(peak, env);
+                }
             for (int i = 0; i < len; ++i)
             {
                 const float gain = M::pow10(-level[i] / 20.0f) * makeup * drive;

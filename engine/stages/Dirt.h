@@ -62,8 +62,25 @@ struct Dirt
                  dsp::Svf& svfR) const
     {
         if (holdOn)
+        {
+            // hold() without its branch, which follows the irregular capture pattern: a captured pair is the
+            // input itself, so every output is the held pair after the capture decision.
+            float hl = holdL, hr = holdR, ph = phase;
+            const float step = holdStep;
             for (int i = 0; i < n; ++i)
-                hold(l[i], r[i], holdL, holdR, phase);
+            {
+                ph += step;
+                const bool capture = ph >= 1.0f;
+                ph = capture ? ph - 1.0f : ph;
+                hl = capture ? l[i] : hl;
+                hr = capture ? r[i] : hr;
+                l[i] = hl;
+                r[i] = hr;
+            }
+            holdL = hl;
+            holdR = hr;
+            phase = ph;
+        }
         if (crushOn)
             for (int i = 0; i < n; ++i)
             {

@@ -9,25 +9,40 @@ namespace
 {
 constexpr double kTwoPi = 6.283185307179586476925;
 
-void store(dsp::Biquad& band, double b0, double b1, double b2, double a0, double a1, double a2)
+void store(PreciseEq::Band& band, double b0, double b1, double b2, double a0, double a1, double a2)
 {
-    band.b0 = static_cast<float>(b0 / a0);
-    band.b1 = static_cast<float>(b1 / a0);
-    band.b2 = static_cast<float>(b2 / a0);
-    band.a1 = static_cast<float>(a1 / a0);
-    band.a2 = static_cast<float>(a2 / a0);
+    band.b0 = b0 / a0;
+    band.b1 = b1 / a0;
+    band.b2 = b2 / a0;
+    band.a1 = a1 / a0;
+    band.a2 = a2 / a0;
 }
 } // namespace
 
 void Equaliser::design(dsp::Biquad* bands, const float* gainsDb, double sr)
 {
-    for (int i = 0; i < 4; ++i)
+    PreciseEq eq;
+    design(eq, gainsDb, sr);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const auto& c = eq.bands[i];
+        bands[i].b0 = static_cast<float>(c.b0);
+        bands[i].b1 = static_cast<float>(c.b1);
+        bands[i].b2 = static_cast<float>(c.b2);
+        bands[i].a1 = static_cast<float>(c.a1);
+        bands[i].a2 = static_cast<float>(c.a2);
+    }
+}
+
+void Equaliser::design(PreciseEq& eq, const float* gainsDb, double sr)
+{
+    for (size_t i = 0; i < 4; ++i)
     {
         const double a = std::pow(10.0, static_cast<double>(gainsDb[i]) / 40.0);
         const double w = kTwoPi * frequencies[i] / sr;
         const double cs = std::cos(w);
         const double sn = std::sin(w);
-        dsp::Biquad& band = bands[i];
+        auto& band = eq.bands[i];
         if (i == 1 || i == 2)
         {
             const double alpha = sn / (2.0 * peakQ);

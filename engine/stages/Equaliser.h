@@ -9,6 +9,30 @@
 namespace talmo::stages
 {
 
+/** The four bands of both channels with double-precision states: what the default path runs. The coefficients
+    are the exact path's (so the response is the same), but single-precision states are too coarse for the low
+    bands at high rates (an 80 Hz shelf at 192 kHz has its poles within 0.003 of 1): their rounding noise, which
+    any changed bit upstream draws afresh, reaches the quiet tails' low bands. */
+struct PreciseEq
+{
+    struct Band
+    {
+        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    };
+    std::array<Band, 4> bands {};
+    std::array<double, 4> z1L {}, z2L {}, z1R {}, z2R {};
+
+    void resetState() { z1L = z2L = z1R = z2R = {}; }
+
+    bool atRest() const
+    {
+        for (size_t k = 0; k < 4; ++k)
+            if (!(z1L[k] == 0 && z2L[k] == 0 && z1R[k] == 0 && z2R[k] == 0))
+                return false;
+        return true;
+    }
+};
+
 /** Fixed-frequency four-band equaliser: low shelf 80 Hz, peaks at 320 Hz and 2.8 kHz, high shelf 9 kHz. */
 struct Equaliser
 {
@@ -18,6 +42,101 @@ struct Equaliser
 
     /** Overwrites the coefficients of four bands for four gains in dB (band order); keeps their states. */
     static void design(dsp::Biquad* bands, const float* gainsDb, double sampleRate);
+
+    /** The same design, kept in double precision. */
+    static void design(PreciseEq& eq, const float* gainsDb, double sampleRate);
+
+    /** Both channels through the four bands in double precision, pipelined like process: at each step band k
+        works on the sample band k - 1 produced one step earlier. */
+    static void processPrecise(float* l, float* r, int n, PreciseEq& eq)
+    {
+        const auto& c = eq.bands;
+        bool identity = eq.atRest();
+        for (const auto& b : c)
+            identity = identity && b.b0 == 1.0 && b.b1 == b.a1 && b.b2 == b.a2;
+        if (identity)
+            return;
+        auto tick = [&](size_t k, double x, std::array<double, 4>& z1, std::array<double, 4>& z2) {
+            const double y = c[k].b0 * x + z1[k];
+            z1[k] = (c[k].b1 * x + z2[k]) - c[k].a1 * y; // the feedback product last: off the input's path
+            z2[k] = c[k].b2 * x - c[k].a2 * y;
+            return y;
+        };
+        auto cascade = [&](double x, std::array<double, 4>& z1, std::array<double, 4>& z2, size_t from) {
+            for (size_t k = from; k < 4; ++k)
+                x = tick(k, x, z1, z2);
+            return x;
+        };
+        if (n < 4)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = static_cast<float>(cascade(l[i], eq.z1L, eq.z2L, 0));
+                r[i] = static_cast<float>(cascade(r[i], eq.z1R, eq.z2R, 0));
+            }
+            return;
+        }
+        // Fill: band k starts at step k.
+        double pl[3], pr[3];
+        {
+            double p0 = tick(0, l[0], eq.z1L, eq.z2L), q0 = tick(0, r[0], eq.z1R, eq.z2R);
+            double p1 = tick(1, p0, eq.z1L, eq.z2L), q1 = tick(1, q0, eq.z1R, eq.z2R);
+            p0 = tick(0, l[1], eq.z1L, eq.z2L);
+            q0 = tick(0, r[1], eq.z1R, eq.z2R);
+            pl[2] = tick(2, p1, eq.z1L, eq.z2L);
+            pr[2] = tick(2, q1, eq.z1R, eq.z2R);
+            pl[1] = tick(1, p0, eq.z1L, eq.z2L);
+            pr[1] = tick(1, q0, eq.z1R, eq.z2R);
+            pl[0] = tick(0, l[2], eq.z1L, eq.z2L);
+            pr[0] = tick(0, r[2], eq.z1R, eq.z2R);
+        }
+        // Steady state: all four bands of both channels at once, bands 0 and 1 in one pair of lanes and bands
+        // 2 and 3 in another, so that moving each band's output on to the next band is one shuffle per pair.
+        using D = double __attribute__((vector_size(16)));
+        using Mask = long long __attribute__((vector_size(16)));
+        const D b0a { c[0].b0, c[1].b0 }, b0b { c[2].b0, c[3].b0 }, b1a { c[0].b1, c[1].b1 }, b1b { c[2].b1, c[3].b1 };
+        const D b2a { c[0].b2, c[1].b2 }, b2b { c[2].b2, c[3].b2 }, a1a { c[0].a1, c[1].a1 }, a1b { c[2].a1, c[3].a1 };
+        const D a2a { c[0].a2, c[1].a2 }, a2b { c[2].a2, c[3].a2 };
+        D z1la { eq.z1L[0], eq.z1L[1] }, z1lb { eq.z1L[2], eq.z1L[3] }, z2la { eq.z2L[0], eq.z2L[1] };
+        D z2lb { eq.z2L[2], eq.z2L[3] }, z1ra { eq.z1R[0], eq.z1R[1] }, z1rb { eq.z1R[2], eq.z1R[3] };
+        D z2ra { eq.z2R[0], eq.z2R[1] }, z2rb { eq.z2R[2], eq.z2R[3] };
+        D yla { pl[0], pl[1] }, ylb { pl[2], 0.0 }, yra { pr[0], pr[1] }, yrb { pr[2], 0.0 };
+        constexpr Mask lowOfSecondThenFirst { 2, 0 }, highOfFirstThenSecond { 1, 2 };
+        for (int i = 3; i < n; ++i)
+        {
+            // Band k's input is band k - 1's last output; band 0's is the new sample.
+            const D xl { static_cast<double>(l[i]), 0.0 }, xr { static_cast<double>(r[i]), 0.0 };
+            const D inla = __builtin_shuffle(yla, xl, lowOfSecondThenFirst);
+            const D inlb = __builtin_shuffle(yla, ylb, highOfFirstThenSecond);
+            const D inra = __builtin_shuffle(yra, xr, lowOfSecondThenFirst);
+            const D inrb = __builtin_shuffle(yra, yrb, highOfFirstThenSecond);
+            yla = b0a * inla + z1la;
+            ylb = b0b * inlb + z1lb;
+            yra = b0a * inra + z1ra;
+            yrb = b0b * inrb + z1rb;
+            z1la = (b1a * inla + z2la) - a1a * yla;
+            z1lb = (b1b * inlb + z2lb) - a1b * ylb;
+            z1ra = (b1a * inra + z2ra) - a1a * yra;
+            z1rb = (b1b * inrb + z2rb) - a1b * yrb;
+            z2la = b2a * inla - a2a * yla;
+            z2lb = b2b * inlb - a2b * ylb;
+            z2ra = b2a * inra - a2a * yra;
+            z2rb = b2b * inrb - a2b * yrb;
+            l[i - 3] = static_cast<float>(ylb[1]);
+            r[i - 3] = static_cast<float>(yrb[1]);
+        }
+        eq.z1L = { z1la[0], z1la[1], z1lb[0], z1lb[1] };
+        eq.z2L = { z2la[0], z2la[1], z2lb[0], z2lb[1] };
+        eq.z1R = { z1ra[0], z1ra[1], z1rb[0], z1rb[1] };
+        eq.z2R = { z2ra[0], z2ra[1], z2rb[0], z2rb[1] };
+        const double yl[3] = { yla[0], yla[1], ylb[0] }, yr[3] = { yra[0], yra[1], yrb[0] };
+        // Drain: the last samples still in the pipeline.
+        for (int j = 0; j < 3; ++j)
+        {
+            l[n - 3 + j] = static_cast<float>(cascade(yl[2 - j], eq.z1L, eq.z2L, static_cast<size_t>(3 - j)));
+            r[n - 3 + j] = static_cast<float>(cascade(yr[2 - j], eq.z1R, eq.z2R, static_cast<size_t>(3 - j)));
+        }
+    }
 
     static float tick(float x, std::array<dsp::Biquad, 4>& bands)
     {

@@ -97,10 +97,20 @@ struct Overdrive
                 dcR.state = sr;
             }
             float tl = toneL.state, tr = toneR.state;
+            const float keep = 1.0f - toneCoef;
             for (int i = 0; i < len; ++i)
             {
-                tl += (shapedL[i] - tl) * toneCoef;
-                tr += (shapedR[i] - tr) * toneCoef;
+                if constexpr (M::approximate)
+                {
+                    // (1 - c) y + c x: one multiply and one add on the recursion's path instead of three steps.
+                    tl = keep * tl + toneCoef * shapedL[i];
+                    tr = keep * tr + toneCoef * shapedR[i];
+                }
+                else
+                {
+                    tl += (shapedL[i] - tl) * toneCoef;
+                    tr += (shapedR[i] - tr) * toneCoef;
+                }
                 shapedL[i] = tl;
                 shapedR[i] = tr;
             }

@@ -73,12 +73,27 @@ private:
     {
         float m[chunk], duckGain[chunk];
         float env = s.duckEnv;
-        for (int i = 0; i < n; ++i)
+        if constexpr (M::approximate)
         {
-            m[i] = (l[i] + r[i]) * 0.5f;
-            follow(m[i], env);
-            duckGain[i] = std::clamp(2.2f * env, 0.0f, 1.0f) * duck;
+            // Both candidates at once, as c env + (1 - c) a: the comparison leaves the recursion's path.
+            const float keepA = 1.0f - duckAttack, keepR = 1.0f - duckRelease;
+            for (int i = 0; i < n; ++i)
+            {
+                m[i] = (l[i] + r[i]) * 0.5f;
+                const float a = std::fabs(m[i]);
+                const float up = duckAttack * env + keepA * a;
+                const float down = duckRelease * env + keepR * a;
+                env = a > env ? up : down;
+                duckGain[i] = std::clamp(2.2f * env, 0.0f, 1.0f) * duck;
+            }
         }
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                m[i] = (l[i] + r[i]) * 0.5f;
+                follow(m[i], env);
+                duckGain[i] = std::clamp(2.2f * env, 0.0f, 1.0f) * duck;
+            }
         s.duckEnv = env;
         if (!on)
             return;

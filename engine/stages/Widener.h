@@ -72,10 +72,20 @@ private:
 
         float lowL = s.lowL.state, lowR = s.lowR.state;
         const float c170 = s.lowL.coef;
+        const float k170 = 1.0f - c170;
         for (int i = 0; i < n; ++i)
         {
-            lowL += (l[i] - lowL) * c170;
-            lowR += (r[i] - lowR) * c170;
+            if constexpr (M::approximate)
+            {
+                // (1 - c) y + c x: one multiply and one add on the recursion's path instead of three steps.
+                lowL = k170 * lowL + c170 * l[i];
+                lowR = k170 * lowR + c170 * r[i];
+            }
+            else
+            {
+                lowL += (l[i] - lowL) * c170;
+                lowR += (r[i] - lowR) * c170;
+            }
             const float hiL = l[i] - lowL;
             const float hiR = r[i] - lowR;
             mid[i] = (hiL + hiR) * 0.5f;

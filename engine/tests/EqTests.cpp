@@ -160,3 +160,44 @@ TEST(Equaliser, PipelinedBandsGiveExactlyBandAfterBandForAnyLength)
         EXPECT_EQ(a, b) << "passes of " << len;
     }
 }
+
+TEST(Equaliser, TheDefaultPathsBandsAreTheExactCoefficientsWithDoubleStatesBandAfterBandForAnyLength)
+{
+    // Both channels pipelined in double precision give exactly each channel's four bands one after another,
+    // computed in double with the single-precision design's coefficients.
+    const auto inL = noise(4096, 0.8f, 31), inR = noise(4096, 0.5f, 32);
+    const float gains[4] = { 9, -3, 2, -6 };
+    std::array<Biquad, 4> single {};
+    KickEngine::designEq(single.data(), gains, 192000);
+    for (int len : { 1, 2, 3, 4, 5, 7, 64, 300 })
+    {
+        talmo::stages::PreciseEq piped;
+        for (size_t k = 0; k < 4; ++k)
+            piped.bands[k] = { single[k].b0, single[k].b1, single[k].b2, single[k].a1, single[k].a2 };
+        double z[2][4][2] = {};
+        std::vector<float> l = inL, r = inR, expectL = inL, expectR = inR;
+        for (size_t start = 0; start < inL.size(); start += static_cast<size_t>(len))
+        {
+            const int n = static_cast<int>(std::min(static_cast<size_t>(len), inL.size() - start));
+            talmo::stages::Equaliser::processPrecise(&l[start], &r[start], n, piped);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    float& out = (ch == 0 ? expectL : expectR)[start + static_cast<size_t>(i)];
+                    double x = out;
+                    for (size_t k = 0; k < 4; ++k)
+                    {
+                        const auto& c = piped.bands[k];
+                        double* s = z[ch][k];
+                        const double y = c.b0 * x + s[0];
+                        s[0] = (c.b1 * x + s[1]) - c.a1 * y;
+                        s[1] = c.b2 * x - c.a2 * y;
+                        x = y;
+                    }
+                    out = static_cast<float>(x);
+                }
+        }
+        EXPECT_EQ(l, expectL) << "passes of " << len;
+        EXPECT_EQ(r, expectR) << "passes of " << len;
+    }
+}

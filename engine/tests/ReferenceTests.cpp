@@ -112,13 +112,13 @@ void expectNoFurtherFromTheFormulas(const std::vector<std::pair<std::string, Par
 
 TEST(Reference, TheEngineIsBitIdenticalToTheLiteralOneOnEveryFactoryPreset)
 {
-    // Every rewrite on the default path (passes over blocks, cached coefficients, the monotonic window minimum,
+    // Every rewrite on the exact path (passes over blocks, cached coefficients, the monotonic window minimum,
     // skipped silent work, lanes, pipelines) leaves the output bit for bit as the sample-by-sample transcription.
     const auto presets = talmo::buildFactoryPresets();
     for (size_t i = 0; i < presets.size(); ++i)
     {
         KickEngine engine;
-        ASSERT_TRUE(engine.exactMath) << "the audio path renders exactly unless asked otherwise";
+        engine.exactMath = true;
         ReferenceEngine literal;
         const auto p = paramsOf(presets[i]);
         EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, 1.2), renderKicks(literal, p, 48000, 1.2)), 0.0f)
@@ -129,6 +129,7 @@ TEST(Reference, TheEngineIsBitIdenticalToTheLiteralOneOnEveryFactoryPreset)
     for (int set = 0; set < 24; ++set)
     {
         KickEngine engine;
+        engine.exactMath = true;
         ReferenceEngine literal;
         const auto p = randomParams(rng);
         const double rate = rates[set % 4];
@@ -143,13 +144,14 @@ TEST(Reference, TheIdlePathIsExactlyTheSampleLoop)
     auto p = neutralChain(Params::defaults());
     p.eqLow = 3; // an equaliser tail that decays into the idle path
     KickEngine engine;
+    engine.exactMath = true;
     ReferenceEngine literal;
     constexpr double kSeconds = 3.0;
     EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, kSeconds), renderKicks(literal, p, 48000, kSeconds)),
               0.0f);
 }
 
-TEST(Reference, TheOptionalFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnEveryFactoryPreset)
+TEST(Reference, TheDefaultPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnEveryFactoryPreset)
 {
     std::vector<std::pair<std::string, Params>> sounds;
     for (const auto& preset : talmo::buildFactoryPresets())
@@ -158,7 +160,7 @@ TEST(Reference, TheOptionalFastPathIsNoFurtherFromTheFormulasThanThePlainTranscr
     expectNoFurtherFromTheFormulas(sounds, { 48000 }, 1.2);
 }
 
-TEST(Reference, TheOptionalFastPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnRandomSounds)
+TEST(Reference, TheDefaultPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnRandomSounds)
 {
     std::vector<std::pair<std::string, Params>> sounds;
     std::mt19937 rng(99);

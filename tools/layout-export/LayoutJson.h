@@ -1,0 +1,13 @@
+#pragma once
+
+// The panel layout as JSON: the positions the artwork scene is built from.
+
+#include <string>
+
+namespace talmo::panel
+{
+
+/** Every table of the layout header as one JSON document; the same bytes for the same layout. */
+std::string layoutJson();
+
+} // namespace talmo::panel
