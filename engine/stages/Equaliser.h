@@ -4,6 +4,7 @@
 #include "stages/Lanes.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace talmo::stages
@@ -30,6 +31,20 @@ struct PreciseEq
             if (!(z1L[k] == 0 && z2L[k] == 0 && z1R[k] == 0 && z2R[k] == 0))
                 return false;
         return true;
+    }
+
+    /** Clears the states once all of them are below the smallest normal float: what they still add to an
+        output is below single-precision resolution (and flushed on silence), while in double precision they
+        would take about ten times as long to decay to zero as single-precision states, and keep the chain
+        from coming to rest. */
+    void clearBelowSinglePrecision()
+    {
+        constexpr double smallest = 1.1754943508222875e-38; // the smallest normal float
+        for (size_t k = 0; k < 4; ++k)
+            if (!(std::fabs(z1L[k]) < smallest && std::fabs(z2L[k]) < smallest && std::fabs(z1R[k]) < smallest &&
+                  std::fabs(z2R[k]) < smallest))
+                return;
+        resetState();
     }
 };
 
@@ -74,6 +89,7 @@ struct Equaliser
                 l[i] = static_cast<float>(cascade(l[i], eq.z1L, eq.z2L, 0));
                 r[i] = static_cast<float>(cascade(r[i], eq.z1R, eq.z2R, 0));
             }
+            eq.clearBelowSinglePrecision();
             return;
         }
         // Fill: band k starts at step k.
@@ -136,6 +152,7 @@ struct Equaliser
             l[n - 3 + j] = static_cast<float>(cascade(yl[2 - j], eq.z1L, eq.z2L, static_cast<size_t>(3 - j)));
             r[n - 3 + j] = static_cast<float>(cascade(yr[2 - j], eq.z1R, eq.z2R, static_cast<size_t>(3 - j)));
         }
+        eq.clearBelowSinglePrecision();
     }
 
     static float tick(float x, std::array<dsp::Biquad, 4>& bands)
