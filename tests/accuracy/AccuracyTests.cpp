@@ -384,4 +384,10 @@ TEST(Accuracy, TheDefaultPathMeetsTheAccuracyRuleOnPresetsAndRandomSoundsAtEvery
                 "dBFS) at %s\n",
                 k.peakAboveDb, dbfs(k.peakFast), dbfs(k.peakPlain), where(all, jobs[peak]).c_str());
     std::printf("  4 integer facts: %d block boundaries differ at worst\n", readings[integers].integerMismatches);
+    for (size_t j = 0; j < jobs.size(); ++j)
+        if (readings[j].bandExcessDb > 0.0 || std::fabs(readings[j].pitchCents) > kPitchCents)
+            std::printf("  outside the band or pitch limit: %s (band %+.3f dB over, pitch %+.3f cent, exact path "
+                        "%+.3f cent from double precision)\n",
+                        where(all, jobs[j]).c_str(), readings[j].bandExcessDb, readings[j].pitchCents,
+                        readings[j].pitchPlainCents);
 }
