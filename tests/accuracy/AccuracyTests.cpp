@@ -9,6 +9,10 @@
 //   3. the peak sample difference to double precision at most 6 dB above the plain transcription's;
 //   4. integer facts unchanged: latency, line and comb lengths, the retrigger fades, the hold phase and the
 //      sample at which each voice ends.
+// The table prints the worst case of each measure and how many renders keep limits 1 and 2 exactly, and names
+// the others. Asserted are 2 (energy), 3 and 4 as stated; the pitch where the exact path's own reading is
+// steady (elsewhere the default path must be no further from the double-precision reading); and the band levels
+// within a guard above limit 1 (see kBandExcessGuardDb).
 //
 // The test command renders every sound at one of the four rates (each rate gets a quarter of the sounds);
 // TALMO_ACCURACY_FULL=1 (scripts/accuracy) renders every sound at every rate.
