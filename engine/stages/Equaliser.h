@@ -48,6 +48,20 @@ struct PreciseEq
     }
 };
 
+/** Two double-precision lanes, and the pair of lanes i and j of a and b (lanes 0, 1 of a, then 2, 3 of b). */
+using DoubleLanes = double __attribute__((vector_size(16)));
+
+template <int i, int j>
+inline DoubleLanes shuffle(DoubleLanes a, DoubleLanes b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, i, j);
+#else
+    using Mask = long long __attribute__((vector_size(16)));
+    return __builtin_shuffle(a, b, Mask { i, j });
+#endif
+}
+
 /** Fixed-frequency four-band equaliser: low shelf 80 Hz, peaks at 320 Hz and 2.8 kHz, high shelf 9 kHz. */
 struct Equaliser
 {
@@ -108,8 +122,7 @@ struct Equaliser
         }
         // Steady state: all four bands of both channels at once, bands 0 and 1 in one pair of lanes and bands
         // 2 and 3 in another, so that moving each band's output on to the next band is one shuffle per pair.
-        using D = double __attribute__((vector_size(16)));
-        using Mask = long long __attribute__((vector_size(16)));
+        using D = DoubleLanes;
         const D b0a { c[0].b0, c[1].b0 }, b0b { c[2].b0, c[3].b0 }, b1a { c[0].b1, c[1].b1 }, b1b { c[2].b1, c[3].b1 };
         const D b2a { c[0].b2, c[1].b2 }, b2b { c[2].b2, c[3].b2 }, a1a { c[0].a1, c[1].a1 }, a1b { c[2].a1, c[3].a1 };
         const D a2a { c[0].a2, c[1].a2 }, a2b { c[2].a2, c[3].a2 };
@@ -117,15 +130,14 @@ struct Equaliser
         D z2lb { eq.z2L[2], eq.z2L[3] }, z1ra { eq.z1R[0], eq.z1R[1] }, z1rb { eq.z1R[2], eq.z1R[3] };
         D z2ra { eq.z2R[0], eq.z2R[1] }, z2rb { eq.z2R[2], eq.z2R[3] };
         D yla { pl[0], pl[1] }, ylb { pl[2], 0.0 }, yra { pr[0], pr[1] }, yrb { pr[2], 0.0 };
-        constexpr Mask lowOfSecondThenFirst { 2, 0 }, highOfFirstThenSecond { 1, 2 };
         for (int i = 3; i < n; ++i)
         {
             // Band k's input is band k - 1's last output; band 0's is the new sample.
             const D xl { static_cast<double>(l[i]), 0.0 }, xr { static_cast<double>(r[i]), 0.0 };
-            const D inla = __builtin_shuffle(yla, xl, lowOfSecondThenFirst);
-            const D inlb = __builtin_shuffle(yla, ylb, highOfFirstThenSecond);
-            const D inra = __builtin_shuffle(yra, xr, lowOfSecondThenFirst);
-            const D inrb = __builtin_shuffle(yra, yrb, highOfFirstThenSecond);
+            const D inla = shuffle<2, 0>(yla, xl);
+            const D inlb = shuffle<1, 2>(yla, ylb);
+            const D inra = shuffle<2, 0>(yra, xr);
+            const D inrb = shuffle<1, 2>(yra, yrb);
             yla = b0a * inla + z1la;
             ylb = b0b * inlb + z1lb;
             yra = b0a * inra + z1ra;
