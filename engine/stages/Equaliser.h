@@ -4,6 +4,7 @@
 #include "stages/Lanes.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace talmo::stages
@@ -31,7 +32,35 @@ struct PreciseEq
                 return false;
         return true;
     }
+
+    /** Clears the states once all of them are below the smallest normal float: what they still add to an
+        output is below single-precision resolution (and flushed on silence), while in double precision they
+        would take about ten times as long to decay to zero as single-precision states, and keep the chain
+        from coming to rest. */
+    void clearBelowSinglePrecision()
+    {
+        constexpr double smallest = 1.1754943508222875e-38; // the smallest normal float
+        for (size_t k = 0; k < 4; ++k)
+            if (!(std::fabs(z1L[k]) < smallest && std::fabs(z2L[k]) < smallest && std::fabs(z1R[k]) < smallest &&
+                  std::fabs(z2R[k]) < smallest))
+                return;
+        resetState();
+    }
 };
+
+/** Two double-precision lanes, and the pair of lanes i and j of a and b (lanes 0, 1 of a, then 2, 3 of b). */
+using DoubleLanes = double __attribute__((vector_size(16)));
+
+template <int i, int j>
+inline DoubleLanes shuffle(DoubleLanes a, DoubleLanes b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, i, j);
+#else
+    using Mask = long long __attribute__((vector_size(16)));
+    return __builtin_shuffle(a, b, Mask { i, j });
+#endif
+}
 
 /** Fixed-frequency four-band equaliser: low shelf 80 Hz, peaks at 320 Hz and 2.8 kHz, high shelf 9 kHz. */
 struct Equaliser
@@ -74,6 +103,7 @@ struct Equaliser
                 l[i] = static_cast<float>(cascade(l[i], eq.z1L, eq.z2L, 0));
                 r[i] = static_cast<float>(cascade(r[i], eq.z1R, eq.z2R, 0));
             }
+            eq.clearBelowSinglePrecision();
             return;
         }
         // Fill: band k starts at step k.
@@ -92,8 +122,7 @@ struct Equaliser
         }
         // Steady state: all four bands of both channels at once, bands 0 and 1 in one pair of lanes and bands
         // 2 and 3 in another, so that moving each band's output on to the next band is one shuffle per pair.
-        using D = double __attribute__((vector_size(16)));
-        using Mask = long long __attribute__((vector_size(16)));
+        using D = DoubleLanes;
         const D b0a { c[0].b0, c[1].b0 }, b0b { c[2].b0, c[3].b0 }, b1a { c[0].b1, c[1].b1 }, b1b { c[2].b1, c[3].b1 };
         const D b2a { c[0].b2, c[1].b2 }, b2b { c[2].b2, c[3].b2 }, a1a { c[0].a1, c[1].a1 }, a1b { c[2].a1, c[3].a1 };
         const D a2a { c[0].a2, c[1].a2 }, a2b { c[2].a2, c[3].a2 };
@@ -101,15 +130,14 @@ struct Equaliser
         D z2lb { eq.z2L[2], eq.z2L[3] }, z1ra { eq.z1R[0], eq.z1R[1] }, z1rb { eq.z1R[2], eq.z1R[3] };
         D z2ra { eq.z2R[0], eq.z2R[1] }, z2rb { eq.z2R[2], eq.z2R[3] };
         D yla { pl[0], pl[1] }, ylb { pl[2], 0.0 }, yra { pr[0], pr[1] }, yrb { pr[2], 0.0 };
-        constexpr Mask lowOfSecondThenFirst { 2, 0 }, highOfFirstThenSecond { 1, 2 };
         for (int i = 3; i < n; ++i)
         {
             // Band k's input is band k - 1's last output; band 0's is the new sample.
             const D xl { static_cast<double>(l[i]), 0.0 }, xr { static_cast<double>(r[i]), 0.0 };
-            const D inla = __builtin_shuffle(yla, xl, lowOfSecondThenFirst);
-            const D inlb = __builtin_shuffle(yla, ylb, highOfFirstThenSecond);
-            const D inra = __builtin_shuffle(yra, xr, lowOfSecondThenFirst);
-            const D inrb = __builtin_shuffle(yra, yrb, highOfFirstThenSecond);
+            const D inla = shuffle<2, 0>(yla, xl);
+            const D inlb = shuffle<1, 2>(yla, ylb);
+            const D inra = shuffle<2, 0>(yra, xr);
+            const D inrb = shuffle<1, 2>(yra, yrb);
             yla = b0a * inla + z1la;
             ylb = b0b * inlb + z1lb;
             yra = b0a * inra + z1ra;
@@ -136,6 +164,7 @@ struct Equaliser
             l[n - 3 + j] = static_cast<float>(cascade(yl[2 - j], eq.z1L, eq.z2L, static_cast<size_t>(3 - j)));
             r[n - 3 + j] = static_cast<float>(cascade(yr[2 - j], eq.z1R, eq.z2R, static_cast<size_t>(3 - j)));
         }
+        eq.clearBelowSinglePrecision();
     }
 
     static float tick(float x, std::array<dsp::Biquad, 4>& bands)

@@ -137,8 +137,10 @@ struct Limiter
         // What depends on the sample alone (load reading, soft clip, target gain) first, in loops that
         // vectorise; then the gain smoothing, look-ahead delay, master glide and meters sample by sample.
         float target[chunk];
-        out.pre = peakMagnitude(r, n, peakMagnitude(l, n, out.pre));
-        if (softclipOn)
+        const float chunkPeak = peakMagnitude(r, n, peakMagnitude(l, n, 0.0f));
+        out.pre = std::max(out.pre, chunkPeak);
+        // The soft clip leaves every sample at or below the knee as it is (and division is monotonic).
+        if (softclipOn && !(chunkPeak / ceiling <= softKnee))
             for (int i = 0; i < n; ++i)
             {
                 l[i] = softclip<M>(l[i]);

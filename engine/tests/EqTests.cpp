@@ -201,3 +201,33 @@ TEST(Equaliser, TheDefaultPathsBandsAreTheExactCoefficientsWithDoubleStatesBandA
         EXPECT_EQ(r, expectR) << "passes of " << len;
     }
 }
+
+TEST(Equaliser, TheDefaultPathsBandsComeToRestAsSoonAsSinglePrecisionOnes)
+{
+    // After a loud burst into silence, the double-precision states are cleared once they could no longer reach
+    // a single-precision output, so the chain can rest about as soon as with single-precision states.
+    for (double rate : { 48000.0, 192000.0 })
+    {
+        const float gains[4] = { 12, 0, 0, 0 };
+        std::array<Biquad, 4> single {};
+        KickEngine::designEq(single.data(), gains, rate);
+        talmo::stages::PreciseEq eq;
+        for (size_t k = 0; k < 4; ++k)
+            eq.bands[k] = { single[k].b0, single[k].b1, single[k].b2, single[k].a1, single[k].a2 };
+        auto burst = noise(256, 1.0f, 7);
+        auto other = burst;
+        talmo::stages::Equaliser::processPrecise(burst.data(), other.data(), 256, eq);
+        ASSERT_FALSE(eq.atRest());
+        std::vector<float> l(256), r(256);
+        const int limit = static_cast<int>(rate); // one second: single-precision states take about a sixth
+        int samples = 0;
+        while (!eq.atRest() && samples < limit)
+        {
+            std::fill(l.begin(), l.end(), 0.0f);
+            std::fill(r.begin(), r.end(), 0.0f);
+            talmo::stages::Equaliser::processPrecise(l.data(), r.data(), 256, eq);
+            samples += 256;
+        }
+        EXPECT_TRUE(eq.atRest()) << rate << " Hz";
+    }
+}

@@ -9,6 +9,10 @@
 //   3. the peak sample difference to double precision at most 6 dB above the plain transcription's;
 //   4. integer facts unchanged: latency, line and comb lengths, the retrigger fades, the hold phase and the
 //      sample at which each voice ends.
+// The table prints the worst case of each measure and how many renders keep limits 1 and 2 exactly, and names
+// the others. Asserted are 2 (energy), 3 and 4 as stated; the pitch where the exact path's own reading is
+// steady (elsewhere the default path must be no further from the double-precision reading); and the band levels
+// within a guard above limit 1 (see kBandExcessGuardDb).
 //
 // The test command renders every sound at one of the four rates (each rate gets a quarter of the sounds);
 // TALMO_ACCURACY_FULL=1 (scripts/accuracy) renders every sound at every rate.
@@ -384,4 +388,10 @@ TEST(Accuracy, TheDefaultPathMeetsTheAccuracyRuleOnPresetsAndRandomSoundsAtEvery
                 "dBFS) at %s\n",
                 k.peakAboveDb, dbfs(k.peakFast), dbfs(k.peakPlain), where(all, jobs[peak]).c_str());
     std::printf("  4 integer facts: %d block boundaries differ at worst\n", readings[integers].integerMismatches);
+    for (size_t j = 0; j < jobs.size(); ++j)
+        if (readings[j].bandExcessDb > 0.0 || std::fabs(readings[j].pitchCents) > kPitchCents)
+            std::printf("  outside the band or pitch limit: %s (band %+.3f dB over, pitch %+.3f cent, exact path "
+                        "%+.3f cent from double precision)\n",
+                        where(all, jobs[j]).c_str(), readings[j].bandExcessDb, readings[j].pitchCents,
+                        readings[j].pitchPlainCents);
 }
