@@ -203,8 +203,7 @@ private:
 TEST_F(Screenshot, EachKnobPointerSitsInsideItsPhotographedBody)
 {
     const auto background = talmo::ui::Images::get("background");
-    if (!background.isValid())
-        GTEST_SKIP() << "no background picture embedded";
+    ASSERT_TRUE(background.isValid());
     const KnobPhoto photo(background);
 
     int knobs = 0;

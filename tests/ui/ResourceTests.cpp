@@ -14,19 +14,8 @@ namespace
 using talmo::panel::ImageKind;
 using talmo::ui::Images;
 
-bool artworkPresent()
-{
-    int size = 0;
-    return talmo::ui::embeddedResource("background_jpg", size) != nullptr;
-}
-
-#define SKIP_WITHOUT_ARTWORK()                                                                                         \
-    if (!artworkPresent())                                                                                             \
-    GTEST_SKIP() << "the panel pictures are not in resources/images yet"
-
 TEST(Resources, EveryPictureHasItsSizeKindAndAnEvenFrameGrid)
 {
-    SKIP_WITHOUT_ARTWORK();
     EXPECT_EQ(BinaryData::namedResourceListSize, 52);
     for (const auto& row : talmo::panel::images)
     {
@@ -99,7 +88,6 @@ TEST(Resources, LookupNeedsTheExactName)
 
 TEST(Images, FindsPicturesByBaseNameOnly)
 {
-    SKIP_WITHOUT_ARTWORK();
     EXPECT_EQ(Images::get("background").getWidth(), 2688);
     EXPECT_EQ(Images::get("led_ring05").getWidth(), 128);
     EXPECT_FALSE(Images::get("glass_main_png").isValid()); // a full resource name is not a base name
@@ -115,7 +103,6 @@ TEST(Images, AnUnknownPictureIsNull)
 
 TEST(Images, TheSamePictureIsDecodedOnceAndShared)
 {
-    SKIP_WITHOUT_ARTWORK();
     const auto first = Images::get("master");
     const auto second = Images::get("master");
     ASSERT_TRUE(first.isValid());
