@@ -94,9 +94,11 @@ class Camera:
             image.pixels.foreach_get(pixels)
             bpy.data.images.remove(image)
             os.remove(path)
-            result[name] = pixels.reshape(h, w, 4)[::-1].copy()
             if (w, h) != (x1 - x0, y1 - y0):
                 raise RuntimeError(f"region {box} rendered as {w} x {h}")
+            region = pixels.reshape(h, w, 4)[::-1].copy()
+            region[..., :3] *= imaging.vignette(box, self.width, self.height)[..., None]
+            result[name] = region
         return result
 
 

@@ -23,6 +23,8 @@ BELOW_PANEL = -60.0   # where a part that is not shown waits
 LAMP_STRENGTH = 3.5
 REFLECTOR_STRENGTH = 5.0  # what the screen glass mirrors   # emission of a lit lens
 LAMP_LIGHT = 0.9       # watts of the light above a small lamp, per lens pixel of radius
+TOGGLE_TILT = 34.0     # degrees of a toggle's bat from upright
+LEVER_TILT = 38.0
 MASTER_SWEEP = 150.0   # degrees either side of straight up: about seven to about five o'clock
 
 
@@ -118,6 +120,7 @@ class Unit:
         m.screw = m.metal("screw", (0.62, 0.62, 0.64), 0.28)
         m.recess = m.plastic("recess", (0.004, 0.004, 0.004), 0.8, specular=0.1)
         m.chrome = m.metal("chrome", (0.9, 0.9, 0.92), 0.08)
+        m.nickel = m.metal("nickel", (0.5, 0.49, 0.47), 0.3)
         m.knob_skirt = m.plastic("knob_skirt", (0.012, 0.012, 0.013), 0.32, knurl=48, clearcoat=0.2)
         m.knob_side = m.plastic("knob_side", (0.016, 0.016, 0.017), 0.4, knurl=36)
         m.knob_ring = m.metal("knob_ring", (0.7, 0.71, 0.73), 0.22)
@@ -209,10 +212,10 @@ class Unit:
         self.mode.rotation_euler = (0, 0, -math.radians(MODE_ANGLES[position]))
 
     def set_toggle(self, name, on):
-        self.toggles[name].rotation_euler = (math.radians(-24.0 if on else 24.0), 0, 0)
+        self.toggles[name].rotation_euler = (math.radians(-TOGGLE_TILT if on else TOGGLE_TILT), 0, 0)
 
     def set_lever(self, down):
-        self.lever.rotation_euler = (math.radians(28.0 if down else -28.0), 0, 0)
+        self.lever.rotation_euler = (math.radians(LEVER_TILT if down else -LEVER_TILT), 0, 0)
 
     def set_button(self, name, lit):
         # Moved, not re-coloured: between crops Cycles updates transforms but keeps materials.
