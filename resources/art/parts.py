@@ -71,7 +71,7 @@ def drawn_knob(knob, mats):
 
 
 def master_knob(bounds, radius, mats):
-    """Machined aluminium knob on a black knurled skirt with an engraved pointer line; the
+    """Machined aluminium knob on a black knurled skirt with a black engraved pointer line; the
     returned pivot turns it (z rotation, clockwise negative)."""
     cx, cy = bounds["x"] + bounds["w"] / 2, bounds["y"] + bounds["h"] / 2
     pivot = _empty("master_pivot", cx, cy)
@@ -82,7 +82,7 @@ def master_knob(bounds, radius, mats):
     body = lathe("master_body", profile, [mats.master_skirt, mats.master_side, mats.master_face],
                  [0, 0, 0, 1, 1, 1, 2, 2, 2], segments=160, location=(0, 0, 0))
     _parent(body, pivot)
-    line = box("master_pointer", -1.0, -R * 0.76, 2.0, R * 0.5, 26.2, 26.75, mats.pointer_paint)
+    line = box("master_pointer", -1.1, -R * 0.76, 2.2, R * 0.5, 26.2, 26.75, mats.recess)  # engraved, filled black
     _parent(line, pivot)
     line.location = (0, 0, 0)
     body.location = (0, 0, 0)
