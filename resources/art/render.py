@@ -25,7 +25,7 @@ from layout_plan import Plan  # noqa: E402
 from scene import Unit  # noqa: E402
 
 EDGE_BLEND = 3.0  # panel pixels over which a crop eases into the background
-SAMPLES = {"background": 160, "strip": 128, "master": 96, "led": 192, "glass": 96}
+SAMPLES = {"background": 160, "strip": 128, "master": 192, "led": 192, "glass": 96}
 
 
 def arguments():
