@@ -5,6 +5,10 @@ import numpy as np
 from PIL import Image
 
 
+LIGHT_CEILING = 16.0  # linear radiance a lamp's own light is clipped to before the glare
+GLOW_INSET = 4.0      # image pixels along the edge of a lamp picture that stay unlit
+
+
 def to_srgb8(linear):
     """Standard view transform: clip to 0 … 1, sRGB curve, 8 bits."""
     c = np.clip(linear, 0.0, 1.0)
@@ -23,6 +27,16 @@ def save_jpeg(rgb8, path):
 
 def save_png(rgba8, path):
     Image.fromarray(rgba8, "RGBA").save(path, "PNG", optimize=True)
+
+
+def vignette(box, width, height, strength=0.13):
+    """The lens falloff of the photograph for the pixels of box, as a factor on light: the
+    same function of the frame position for every crop."""
+    x0, y0, x1, y1 = box
+    x = (np.arange(x0, x1) + 0.5) / width * 2.0 - 1.0
+    y = (np.arange(y0, y1) + 0.5) / height * 2.0 - 1.0
+    r2 = (x[None, :] ** 2) * 0.75 + (y[:, None] ** 2) * 0.6
+    return (1.0 - strength * r2).astype(np.float32)
 
 
 def gaussian_blur(img, sigma):
@@ -45,10 +59,10 @@ def gaussian_blur(img, sigma):
     return out
 
 
-def border_window(h, w, margin):
-    """1 inside, falling smoothly to 0 at the picture's edge over `margin` pixels."""
+def border_window(h, w, margin, inset=0.0):
+    """1 inside, falling smoothly over `margin` pixels to 0 at `inset` pixels from the edge."""
     def ramp(n):
-        t = np.minimum(np.arange(n) + 0.5, n - np.arange(n) - 0.5) / margin
+        t = (np.minimum(np.arange(n) + 0.5, n - np.arange(n) - 0.5) - inset) / margin
         t = np.clip(t, 0.0, 1.0)
         return t * t * (3 - 2 * t)
     return ramp(h)[:, None] * ramp(w)[None, :]
@@ -59,10 +73,11 @@ def lamp_picture(base, light, lens_radius_px):
     around a bright lens, faded out before the edge. Returned as RGBA whose composite over the
     background gives the lit photograph, with the least opacity that does so."""
     h, w, _ = light.shape
+    light = np.minimum(light, LIGHT_CEILING)  # a glint on chrome is no reason for a halo
     glare_source = np.clip(light - 1.0, 0.0, 8.0)  # only the overexposed lens blooms
     glare = (0.22 * gaussian_blur(glare_source, lens_radius_px * 1.1)
              + 0.10 * gaussian_blur(glare_source, lens_radius_px * 3.5))
-    window = border_window(h, w, min(h, w) * 0.16)[..., None]
+    window = border_window(h, w, min(h, w) * 0.16, inset=GLOW_INSET)[..., None]
     lit = base + (light + glare) * window
     return uncomposite(to_srgb8(lit), to_srgb8(base))
 

@@ -71,7 +71,7 @@ def drawn_knob(knob, mats):
 
 
 def master_knob(bounds, radius, mats):
-    """Machined aluminium knob on a black knurled skirt with an engraved pointer line; the
+    """Machined aluminium knob on a black knurled skirt with a black engraved pointer line; the
     returned pivot turns it (z rotation, clockwise negative)."""
     cx, cy = bounds["x"] + bounds["w"] / 2, bounds["y"] + bounds["h"] / 2
     pivot = _empty("master_pivot", cx, cy)
@@ -82,7 +82,7 @@ def master_knob(bounds, radius, mats):
     body = lathe("master_body", profile, [mats.master_skirt, mats.master_side, mats.master_face],
                  [0, 0, 0, 1, 1, 1, 2, 2, 2], segments=160, location=(0, 0, 0))
     _parent(body, pivot)
-    line = box("master_pointer", -1.0, -R * 0.76, 2.0, R * 0.5, 26.2, 26.75, mats.pointer_paint)
+    line = box("master_pointer", -1.1, -R * 0.76, 2.2, R * 0.5, 26.2, 26.75, mats.recess)  # engraved, filled black
     _parent(line, pivot)
     line.location = (0, 0, 0)
     body.location = (0, 0, 0)
@@ -113,40 +113,42 @@ def mode_knob(bounds, radius, mats):
 
 
 def toggle_switch(bounds, mats):
-    """Bat-handle toggle switch on a hex nut; returns the bat's pivot (tilt about x: positive
-    tilts the bat towards the top of the panel)."""
-    cx, cy = bounds["x"] + bounds["w"] / 2, bounds["y"] + bounds["h"] / 2 + 2.0
-    washer = lathe(f"toggle_washer_{cx:.0f}_{cy:.0f}", [(9.5, 0.0), (9.5, 0.8), (9.0, 1.0), (0.0, 1.0)],
-                   [mats.chrome], segments=64, location=world(cx, cy))
-    nut = lathe(washer.name + "_nut", [(7.6, 1.0), (7.6, 4.0), (7.0, 4.6), (4.6, 4.6), (4.4, 9.0), (3.9, 9.6),
-                                       (0.0, 9.6)], [mats.chrome], segments=6, phase=math.pi / 6,
+    """Bat-handle toggle switch on a hex nut; returns the bat's pivot. Tilt about x: positive
+    leans the bat towards the bottom of the panel."""
+    cx, cy = bounds["x"] + bounds["w"] / 2, bounds["y"] + bounds["h"] / 2 + 1.0
+    washer = lathe(f"toggle_washer_{cx:.0f}_{cy:.0f}", [(8.6, 0.0), (8.6, 0.7), (8.1, 0.9), (0.0, 0.9)],
+                   [mats.nickel], segments=64, location=world(cx, cy))
+    nut = lathe(washer.name + "_nut", [(7.0, 0.9), (7.0, 3.6), (6.4, 4.2), (4.2, 4.2), (4.0, 8.0), (3.5, 8.6),
+                                       (0.0, 8.6)], [mats.nickel], segments=6, phase=math.pi / 6,
                 location=world(cx, cy))
     nut.data.polygons.foreach_set("use_smooth", [False] * len(nut.data.polygons))
-    pivot = _empty(washer.name + "_pivot", cx, cy, 8.5)
-    bat = lathe(washer.name + "_bat", [(2.2, 0.0), (2.0, 6.0), (1.6, 15.0), (1.9, 16.2), (1.8, 17.6), (1.0, 18.4),
-                                       (0.0, 18.6)], [mats.chrome], segments=32, location=(0, 0, 0))
+    pivot = _empty(washer.name + "_pivot", cx, cy, 7.5)
+    bat = lathe(washer.name + "_bat", [(2.1, 0.0), (1.9, 6.0), (1.5, 17.0), (2.2, 18.6), (2.5, 20.4), (2.1, 22.0),
+                                       (1.2, 22.8), (0.0, 23.0)], [mats.chrome], segments=32, location=(0, 0, 0))
     _parent(bat, pivot)
     bat.location = (0, 0, 0)
     return pivot
 
 
 def lever(bounds, mats):
-    """The fixed-note lever: a long chrome paddle in a slotted black escutcheon. Returns the
-    lever's pivot (tilt about x)."""
+    """The fixed-note lever: a chrome stem with a black paddle, in a slotted black escutcheon.
+    Returns the lever's pivot (tilt about x, positive towards the bottom of the panel)."""
     cx, cy = bounds["x"] + bounds["w"] / 2, bounds["y"] + bounds["h"] / 2
     x0, y0 = bounds["x"] + 8.0, bounds["y"] + 9.0
     plate("lever_escutcheon", x0, y0, bounds["w"] - 16.0, bounds["h"] - 18.0, 2.0, [mats.escutcheon],
           corner=5.0, bevel=0.8)
     box("lever_slot", cx - 3.2, bounds["y"] + 20.0, 6.4, bounds["h"] - 40.0, 1.5, 2.05, mats.recess)
     pivot = _empty("lever_pivot", cx, cy, 1.0)
-    stem = lathe("lever_stem", [(2.8, 0.0), (2.4, 10.0), (2.1, 20.0), (0.0, 20.2)], [mats.chrome], segments=32,
+    stem = lathe("lever_stem", [(2.8, 0.0), (2.4, 12.0), (2.0, 26.0), (0.0, 26.2)], [mats.chrome], segments=32,
                  location=(0, 0, 0))
     _parent(stem, pivot)
     stem.location = (0, 0, 0)
-    paddle = plate("lever_paddle", -7.0, -5.0, 14.0, 10.0, 5.0, [mats.lever_paddle], corner=3.5, bevel=1.6,
-                   z0=19.0)
+    paddle = plate("lever_paddle", -8.0, -5.5, 16.0, 11.0, 6.0, [mats.knob_side], corner=4.0, bevel=2.0, z0=24.0)
     _parent(paddle, pivot)
     paddle.location = (0, 0, 0)
+    index = box("lever_index", -5.5, -0.7, 11.0, 1.4, 29.9, 30.3, mats.pointer_paint)
+    _parent(index, pivot)
+    index.location = (0, 0, 0)
     return pivot
 
 
@@ -171,10 +173,10 @@ def lamp(l, mats, lens_material):
     r, rb = l["lens"], l["bezel"]
     loc = world(l["x"], l["y"])
     big = r > 8.0
-    # Small lamps sit in black holders, the big one in a chrome bezel.
+    # Small lamps sit in black holders, the big one in a nickel bezel.
     lathe("bezel_" + l["suffix"], [(rb, 0.0), (rb, 0.6 if not big else 1.5), (rb * 0.96, 1.2 if not big else 3.5),
                                            (r * 1.05, 1.3 if not big else 3.8), (r * 1.02, 0.5), (0.0, 0.5)],
-                  [mats.chrome if big else mats.escutcheon], segments=64, location=loc)
+                  [mats.nickel if big else mats.escutcheon], segments=64, location=loc)
     height = r * (0.45 if big else 0.8)
     dome = [(r * math.cos(t), 0.4 + height * math.sin(t)) for t in [math.pi / 2 * i / 10 for i in range(11)]]
     segments = 12 if big else 48  # the big lamp is a faceted jewel

@@ -25,7 +25,7 @@ from layout_plan import Plan  # noqa: E402
 from scene import Unit  # noqa: E402
 
 EDGE_BLEND = 3.0  # panel pixels over which a crop eases into the background
-SAMPLES = {"background": 160, "strip": 128, "master": 96, "led": 192, "glass": 96}
+SAMPLES = {"background": 160, "strip": 128, "master": 192, "led": 192, "glass": 96}
 
 
 def arguments():
@@ -94,9 +94,11 @@ class Camera:
             image.pixels.foreach_get(pixels)
             bpy.data.images.remove(image)
             os.remove(path)
-            result[name] = pixels.reshape(h, w, 4)[::-1].copy()
             if (w, h) != (x1 - x0, y1 - y0):
                 raise RuntimeError(f"region {box} rendered as {w} x {h}")
+            region = pixels.reshape(h, w, 4)[::-1].copy()
+            region[..., :3] *= imaging.vignette(box, self.width, self.height)[..., None]
+            result[name] = region
         return result
 
 

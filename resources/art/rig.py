@@ -173,6 +173,26 @@ class Materials:
         nb.link(pos, wear.inputs["Vector"])
         return fine.outputs["Fac"], wear.outputs["Fac"]
 
+    def _scratches(self, nb):
+        """Slight wear: sparse hairline scratches in two directions across the brushing,
+        0 on clean metal and up to 1 in a scratch."""
+        pos = nb.node("ShaderNodeNewGeometry").outputs["Position"]
+        total = None
+        for angle, seed in ((0.55, 0.0), (-0.9, 17.0)):
+            turned = nb.node("ShaderNodeVectorRotate", rotation_type="Z_AXIS", inputs={"Angle": angle})
+            nb.link(pos, turned.inputs["Vector"])
+            lines = nb.node("ShaderNodeTexNoise", inputs={"Scale": 1.0, "Detail": 2.0, "Roughness": 0.4, "W": seed},
+                            noise_dimensions="4D")
+            nb.link(nb.math_vec("MULTIPLY", turned.outputs["Vector"], (0.004, 0.9, 0.0)), lines.inputs["Vector"])
+            # Where two slow noises agree: a few short hairlines rather than a texture.
+            gate = nb.node("ShaderNodeTexNoise", inputs={"Scale": 0.02, "Detail": 1.0, "W": seed + 5.0},
+                           noise_dimensions="4D")
+            nb.link(pos, gate.inputs["Vector"])
+            line = nb.map_range(nb.math("ABSOLUTE", nb.math("SUBTRACT", lines.outputs["Fac"], 0.5)), 0.0, 0.012, 1.0, 0.0)
+            here = nb.math("MULTIPLY", line, nb.map_range(gate.outputs["Fac"], 0.6, 0.7, 0.0, 1.0))
+            total = here if total is None else nb.math("MAXIMUM", total, here)
+        return total
+
     def anodised(self, name, colour, roughness=0.34, printed=True, brushed=True):
         """Brushed and anodised aluminium: anisotropic along x, colour in the oxide layer."""
         key = ("anodised", name)
@@ -186,6 +206,9 @@ class Materials:
             base = nb.mix_rgb("MULTIPLY", nb.map_range(fac, 0.3, 0.7, 0.82, 1.12), base)
             rough = nb.math("ADD", nb.map_range(fac, 0.2, 0.8, -0.07, 0.07), rough)
             rough = nb.math("ADD", nb.map_range(wear, 0.35, 0.65, -0.04, 0.06), rough)
+            scratches = self._scratches(nb)
+            base = nb.mix_rgb("MULTIPLY", nb.math("ADD", nb.math("MULTIPLY", scratches, 0.35), 1.0), base)
+            rough = nb.math("ADD", nb.math("MULTIPLY", scratches, 0.12), rough)
         bsdf = nb.principled(base=base, metallic=1.0, roughness=rough, anisotropic=0.75 if brushed else 0.0,
                              tangent=(1.0, 0.0, 0.0), clearcoat=0.12, clearcoat_roughness=0.3)
         if brushed:
@@ -262,8 +285,8 @@ class Materials:
         """A translucent push-button cap, dark (strength 0) or lit from inside, brightest in
         the middle where the lamp behind it sits."""
         mat, nb = self._new(name)
-        bsdf = nb.principled(base=nb.value_rgb(off_colour), roughness=0.42, specular=0.35, clearcoat=0.25,
-                             clearcoat_roughness=0.2)
+        bsdf = nb.principled(base=nb.value_rgb(off_colour), roughness=0.55, specular=0.2, clearcoat=0.15,
+                             clearcoat_roughness=0.3)
         bsdf.inputs["Emission"].default_value = (*colour, 1.0)
         gen = nb.node("ShaderNodeTexCoord").outputs["Generated"]
         off_centre = nb.math_vec("LENGTH", nb.math_vec("MULTIPLY_ADD", gen, (1.0, 1.0, 0.0), (-0.5, -0.5, 0.0)))

@@ -9,21 +9,25 @@ import bpy
 
 import parts
 import printing
+import rig
 from design import MODE_ANGLES, SCREEN_BEZEL
 from nodes import srgb
-import rig
 from rig import LAMPS, STUDIO, Materials
 
 # Barrel curvature of each screen's traces, so the printed grid bends like them.
 SCREEN_CURVATURE = {"main": 0.10, "scope1": 0.12, "scope2": 0.12, "scope3": 0.12, "eq": 0.08}
-SCREEN_GLOW = 0.65     # emission of screen faces
-VU_GLOW = 0.55         # backlight of the meter faces
-BUTTON_GLOW = 1.6     # emission of a lit push-button cap
-BELOW_PANEL = -60.0   # where a part that is not shown waits
-LAMP_STRENGTH = 3.5
-REFLECTOR_STRENGTH = 5.0  # what the screen glass mirrors   # emission of a lit lens
-LAMP_LIGHT = 0.9       # watts of the light above a small lamp, per lens pixel of radius
-MASTER_SWEEP = 150.0   # degrees either side of straight up: about seven to about five o'clock
+SCREEN_GLOW = 0.65        # emission of the screen faces
+VU_GLOW = 0.55            # backlight of the meter faces
+BUTTON_GLOW = 1.6         # emission of a lit push-button cap
+LAMP_STRENGTH = 3.5       # emission of a lit lens
+LAMP_LIGHT = 3.6          # watts of the light above a lamp, per square pixel of lens radius
+REFLECTOR_STRENGTH = 5.0  # what the screen glass mirrors
+BELOW_PANEL = -60.0       # where a part that is not shown waits
+TOGGLE_TILT = 34.0        # degrees of a toggle's bat from upright
+LEVER_TILT = 38.0
+MASTER_SWEEP = 150.0      # degrees either side of straight up: about seven to about five o'clock
+BUTTON_PREFIXES = ("mute", "solo")  # two-state buttons that are push buttons; the lever is "lever"
+MUTE_BLUE, SOLO_AMBER = 0x3D8BFF, 0xFFB030
 
 
 class Unit:
@@ -54,12 +58,14 @@ class Unit:
         mode = design.asset_bounds("mode")
         self.mode = self.grounded_asset("mode", lambda: parts.mode_knob(
             mode, mode["w"] * panel["stripKnobRadiusOfWidth"], m))
+        switches = [c["asset"] for c in design.layout["controls"] if c["kind"] == "stateButton"]
+        buttons = [n for n in switches if n.startswith(BUTTON_PREFIXES)]
         self.toggles = {n: self.grounded_asset(n, lambda: parts.toggle_switch(design.asset_bounds(n), m))
-                        for n in ("odclip", "dirtclip", "limclip")}
+                        for n in switches if n not in buttons and n != "lever"}
         self.lever = self.grounded_asset("lever", lambda: parts.lever(design.asset_bounds("lever"), m))
         self.caps, self.cap_height = {}, {}
-        for n in ("mute1", "mute2", "mute3", "solo1", "solo2", "solo3"):
-            colour = srgb(0x3D8BFF) if n.startswith("mute") else srgb(0xFFB030)
+        for n in buttons:
+            colour = srgb(MUTE_BLUE) if n.startswith("mute") else srgb(SOLO_AMBER)
             off = (0.035, 0.038, 0.042) if n.startswith("mute") else (0.042, 0.038, 0.032)
             self.caps[n] = self.grounded_asset(n, lambda: parts.push_button(
                 design.asset_bounds(n), m, m.cap("cap_" + n, colour, off, 0.0),
@@ -70,7 +76,7 @@ class Unit:
             lens_mat = m.lamp_lens("lens_" + l["suffix"], tuple(0.08 + 0.25 * c for c in l["colour"]), l["colour"],
                                    LAMP_STRENGTH)
             lens, light = self.grounded(l["x"], l["y"], lambda: parts.lamp(l, m, lens_mat))
-            light.data.energy = LAMP_LIGHT * l["lens"] ** 2 * 4.0
+            light.data.energy = LAMP_LIGHT * l["lens"] ** 2
             self.lamps[l["suffix"]] = (lens, light)
         self._screws(panel)
         # Glowing faces and lit caps light the studio picture; only the lamps have groups of their own.
@@ -118,6 +124,7 @@ class Unit:
         m.screw = m.metal("screw", (0.62, 0.62, 0.64), 0.28)
         m.recess = m.plastic("recess", (0.004, 0.004, 0.004), 0.8, specular=0.1)
         m.chrome = m.metal("chrome", (0.9, 0.9, 0.92), 0.08)
+        m.nickel = m.metal("nickel", (0.5, 0.49, 0.47), 0.3)
         m.knob_skirt = m.plastic("knob_skirt", (0.012, 0.012, 0.013), 0.32, knurl=48, clearcoat=0.2)
         m.knob_side = m.plastic("knob_side", (0.016, 0.016, 0.017), 0.4, knurl=36)
         m.knob_ring = m.metal("knob_ring", (0.7, 0.71, 0.73), 0.22)
@@ -209,10 +216,10 @@ class Unit:
         self.mode.rotation_euler = (0, 0, -math.radians(MODE_ANGLES[position]))
 
     def set_toggle(self, name, on):
-        self.toggles[name].rotation_euler = (math.radians(-24.0 if on else 24.0), 0, 0)
+        self.toggles[name].rotation_euler = (math.radians(-TOGGLE_TILT if on else TOGGLE_TILT), 0, 0)
 
     def set_lever(self, down):
-        self.lever.rotation_euler = (math.radians(28.0 if down else -28.0), 0, 0)
+        self.lever.rotation_euler = (math.radians(LEVER_TILT if down else -LEVER_TILT), 0, 0)
 
     def set_button(self, name, lit):
         # Moved, not re-coloured: between crops Cycles updates transforms but keeps materials.

@@ -9,6 +9,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -62,13 +63,26 @@ std::pair<int, int> pngFormat(const juce::File& file)
     return { b[24], b[25] };
 }
 
-bool isJpeg(const juce::File& file)
+/** The number of colour components of a JPEG's frame header (3 for colour), or -1. */
+int jpegComponents(const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes) || bytes.getSize() < 3)
-        return false;
+    if (!file.loadFileAsData(bytes) || bytes.getSize() < 4)
+        return -1;
     const auto* b = static_cast<const unsigned char*>(bytes.getData());
-    return b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
+    const size_t size = bytes.getSize();
+    if (b[0] != 0xff || b[1] != 0xd8)
+        return -1;
+    // Walk the marker segments up to the first start-of-frame (baseline or progressive).
+    for (size_t i = 2; i + 9 < size && b[i] == 0xff;)
+    {
+        const int marker = b[i + 1];
+        const size_t length = (static_cast<size_t>(b[i + 2]) << 8) | b[i + 3];
+        if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2)
+            return b[i + 9];
+        i += 2 + length;
+    }
+    return -1;
 }
 
 //==============================================================================
@@ -86,7 +100,7 @@ TEST(ArtPictures, EveryPictureOfTheTableExistsAtItsSizeKindAndChannels)
         EXPECT_EQ(image.getHeight(), r.height);
         if (r.kind == ImageKind::jpeg)
         {
-            EXPECT_TRUE(isJpeg(file));
+            EXPECT_EQ(jpegComponents(file), 3) << "colour JPEG";
             EXPECT_FALSE(image.hasAlphaChannel());
         }
         else
