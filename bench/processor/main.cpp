@@ -1,30 +1,8 @@
 // Processor benchmarks run against a temporary HOME whose preset folder holds a full 100-slot bank.
+#include "../shared/RunBenchmarks.h"
 #include "BankFixture.h"
-
-#include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 int main(int argc, char** argv)
 {
-    std::string home = (std::filesystem::temp_directory_path() / "talmo-processor-bench-XXXXXX").string();
-    if (mkdtemp(home.data()) == nullptr || setenv("HOME", home.c_str(), 1) != 0)
-        return 2;
-
-    int result = 0;
-    {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        talmo::bench::writeFullBank();
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            result = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::filesystem::remove_all(home);
-    return result;
+    return talmo::bench::runBenchmarks(argc, argv, "talmo-processor-bench", [] { talmo::bench::writeFullBank(); });
 }

@@ -1,5 +1,6 @@
 // Painting the glass screens into a picture at 1× and 2×: a repaint of the same data (what the meter
 // ticks cause) and a repaint after new data (what a preview pass causes).
+#include "../shared/RunBenchmarks.h"
 #include "ui/EqDisplay.h"
 #include "ui/EqResponse.h"
 #include "ui/LayerScope.h"
@@ -175,11 +176,5 @@ BENCHMARK(eqDisplayNewGains)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return talmo::bench::runBenchmarks(argc, argv, "talmo-ui-bench", [] {});
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+// The main of every benchmark program that runs the plug-in's code: a temporary HOME, so no user bank
+// is read or written, and the framework set up around the run.
+#include "../../tests/TemporaryHome.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace talmo::bench
+{
+
+/** Runs the benchmarks named on the command line; prepare runs first, inside the framework's lifetime. */
+template <typename Prepare>
+int runBenchmarks(int argc, char** argv, const char* homeTag, Prepare&& prepare)
+{
+    const talmo::test::TemporaryHome home(homeTag);
+    if (!home.ok())
+        return 2;
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+    prepare();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace talmo::bench
