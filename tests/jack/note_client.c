@@ -2,10 +2,12 @@
    before the note, which must stay silent, then the given number of seconds.
      note_client play MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
      note_client measure FILE.wav       (a 32-bit float stereo WAV, as talmo-render --bits 32f writes)
+     note_client wait SECONDS PORT...   prints "ready" once connected, then waits for every port
    Both print the same measurements of what follows the note (or of the whole file):
      silence_dbfs=… peak_dbfs=… energy_db=… onset_ms=…
    energy_db is the sum of squares of both channels in dB (one second of full scale is 0 dB), so it
-   does not depend on where the kick starts. Exit status: 0 measured, 1 a JACK or file error. */
+   does not depend on where the kick starts. Exit status: 0 measured (or every port there), 1 a
+   JACK or file error, 2 a port still missing after the given seconds (named on stderr). */
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -159,12 +161,44 @@ static int measure(const char* path)
     return 1;
 }
 
+/* One client for the whole wait: no client comes and goes while the ports' owner opens its own. */
+static int waitForPorts(double seconds, int count, char** names)
+{
+    jack_status_t status;
+    jack_client_t* client = jack_client_open("talmo-wait", JackNoStartServer, &status);
+    if (client == NULL)
+    {
+        fprintf(stderr, "no JACK server (status 0x%x)\n", (unsigned) status);
+        return 1;
+    }
+    printf("ready\n");
+    fflush(stdout);
+    int found = 0;
+    for (double waited = 0.0; found < count && waited < seconds; waited += 0.05)
+    {
+        while (found < count && jack_port_by_name(client, names[found]) != NULL)
+            ++found;
+        if (found < count)
+            usleep(50000);
+    }
+    jack_client_close(client);
+    if (found < count)
+    {
+        fprintf(stderr, "%s\n", names[found]);
+        return 2;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 6 && strcmp(argv[1], "play") == 0)
         return play(argv[2], argv[3], argv[4], atof(argv[5]));
     if (argc == 3 && strcmp(argv[1], "measure") == 0)
         return measure(argv[2]);
-    fprintf(stderr, "usage: %s play MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav\n", argv[0]);
+    if (argc >= 4 && strcmp(argv[1], "wait") == 0)
+        return waitForPorts(atof(argv[2]), argc - 3, argv + 3);
+    fprintf(stderr, "usage: %s play MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav | wait SECONDS PORT...\n",
+            argv[0]);
     return 1;
 }

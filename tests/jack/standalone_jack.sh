@@ -19,16 +19,40 @@ cat >"$home/.config/TALMO.settings" <<'SETTINGS'
 </PROPERTIES>
 SETTINGS
 
+# libjack keeps one table of a server's clients per process. A client that closes while the app
+# (two clients: JUCE's audio and the MIDI port) opens its second has been seen to leave that one
+# asleep through every cycle, which halts a synchronous server for good. So one client, opened
+# before the app, watches for the ports, rather than one jack_lsp per look.
+step "watching for the app's JACK ports"
+ports=("TALMO:out_1" "TALMO:out_2" "TALMO MIDI:midi_in")
+timeout -k 1 25 "$client" wait 20 "${ports[@]}" >"$work/wait.out" 2>"$work/wait.log" &
+waiter=$!
+session_track "$waiter"
+wait_until 10 --while "$waiter" grep -qx ready "$work/wait.out" || fail "the test client could not watch the JACK ports"
+step "app start"
 HOME="$home" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 session_track "$app_pid"
-for port in "TALMO:out_1" "TALMO:out_2" "TALMO MIDI:midi_in"; do
-    wait_for_port "$port" 15 "$app_pid" || fail_with_log "$work/app.log" "the app did not open the JACK port $port"
-done
+step "the app's JACK ports"
+waiter_done() { ! kill -0 "$waiter" 2>/dev/null; }
+wait_until 25 --while "$app_pid" waiter_done || {
+    kill -0 "$app_pid" 2>/dev/null || fail "the app exited before it opened its JACK ports"
+    fail "the test client did not end its wait for the ports"
+}
+wait "$waiter"
+case $? in
+    0) ;;
+    2) fail "the app did not open the JACK port $(cat "$work/wait.log") within 20 s" ;;
+    *) fail "the test client's wait for the ports failed" ;;
+esac
 
-played="$("$client" play "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3)" || fail "the test client could not play"
-"$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >/dev/null || fail "talmo-render failed"
-rendered="$("$client" measure "$work/render.wav")" || fail "could not measure the render"
+step "the test client's note through the app"
+played="$(bounded 20 "$client" play "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 2>>"$work/client.log")" \
+    || fail "the test client could not play (status $?)"
+step "talmo-render"
+bounded 20 "$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >>"$work/render.log" 2>&1 \
+    || fail "talmo-render failed (status $?)"
+rendered="$(bounded 10 "$client" measure "$work/render.wav" 2>>"$work/client.log")" || fail "could not measure the render"
 echo "through JACK: $played"
 echo "talmo-render: $rendered"
 
@@ -37,11 +61,12 @@ awk -v o="$(field "$played" onset_ms)" 'BEGIN { exit !(o >= 0 && o < 100) }' || 
 within "$played" peak_dbfs "$(field "$rendered" peak_dbfs)" 0.5 || fail "the peak differs from talmo-render's by more than 0.5 dB"
 within "$played" energy_db "$(field "$rendered" energy_db)" 0.5 || fail "the energy differs from talmo-render's by more than 0.5 dB"
 
+step "the app's exit on an interrupt"
 kill -INT "$app_pid"
-wait_for_exit "$app_pid" 10 || fail_with_log "$work/app.log" "the app did not quit within 10 s of an interrupt"
-[ "$exit_status" -eq 0 ] || fail_with_log "$work/app.log" "the app quit with status $exit_status"
+wait_for_exit "$app_pid" 10 || fail "the app did not quit within 10 s of an interrupt"
+[ "$exit_status" -eq 0 ] || fail "the app quit with status $exit_status"
 grep -q 'deviceType="JACK"' "$home/.config/TALMO.settings" || fail "the settings lost the JACK device"
 grep -q 'name="filterState"' "$home/.config/TALMO.settings" || fail "the settings lack the sound (filterState)"
-left="$(jack_lsp 2>/dev/null | grep -v '^system:')"
-[ -z "$left" ] || fail "JACK ports left after the app quit: $left"
+no_ports_left "the app"
+step "done"
 echo "the app played the kick through JACK and quit cleanly"
