@@ -19,10 +19,11 @@ cat >"$home/.config/TALMO.settings" <<'SETTINGS'
 </PROPERTIES>
 SETTINGS
 
-# libjack keeps one table of a server's clients per process. A client that closes while the app
-# (two clients: JUCE's audio and the MIDI port) opens its second has been seen to leave that one
-# asleep through every cycle, which halts a synchronous server for good. So one client, opened
-# before the app, watches for the ports, rather than one jack_lsp per look.
+# libjack keeps one table of the server's clients' semaphores per process, by client number. A
+# client that closes just as the app (two clients: JUCE's audio and the MIDI port) opens its
+# second, under the number it freed, can leave that one waiting on the closed client's semaphore
+# through every cycle, which halts a synchronous server. So one client, opened before the app,
+# watches for the ports, rather than one jack_lsp per look.
 step "watching for the app's JACK ports"
 ports=("TALMO:out_1" "TALMO:out_2" "TALMO MIDI:midi_in")
 timeout -k 1 25 "$client" wait 20 "${ports[@]}" >"$work/wait.out" 2>"$work/wait.log" &
