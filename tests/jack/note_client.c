@@ -1,13 +1,14 @@
 /* Plays one note-on into a JACK MIDI input and records two JACK audio outputs: half a second
    before the note, which must stay silent, then the given number of seconds.
-     note_client play MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
+     note_client play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
      note_client measure FILE.wav       (a 32-bit float stereo WAV, as talmo-render --bits 32f writes)
-     note_client wait SECONDS PORT...   prints "ready" once connected, then waits for every port
+   With --wait, play first prints "ready" once connected and then waits up to that many seconds
+   for the three ports to appear, so that one client serves a whole test.
    Both print the same measurements of what follows the note (or of the whole file):
      silence_dbfs=… peak_dbfs=… energy_db=… onset_ms=…
    energy_db is the sum of squares of both channels in dB (one second of full scale is 0 dB), so it
-   does not depend on where the kick starts. Exit status: 0 measured (or every port there), 1 a
-   JACK or file error, 2 a port still missing after the given seconds (named on stderr). */
+   does not depend on where the kick starts. Exit status: 0 measured, 1 a JACK or file error, 2 a
+   port still missing after the wait (named on stderr). */
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -75,7 +76,7 @@ static void report(unsigned rate)
            onset > 0 ? 1000.0 * (double) (onset - noteFrame) / rate : -1.0);
 }
 
-static int play(const char* midiPort, const char* left, const char* right, double seconds)
+static int play(const char* midiPort, const char* left, const char* right, double seconds, double wait)
 {
     jack_status_t status;
     jack_client_t* client = jack_client_open("talmo-test", JackNoStartServer, &status);
@@ -83,6 +84,27 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
     {
         fprintf(stderr, "no JACK server (status 0x%x)\n", (unsigned) status);
         return 1;
+    }
+    if (wait > 0.0)
+    {
+        printf("ready\n");
+        fflush(stdout);
+        const char* ports[3] = { left, right, midiPort };
+        int found = 0;
+        for (double waited = 0.0; found < 3; waited += 0.05)
+        {
+            while (found < 3 && jack_port_by_name(client, ports[found]) != NULL)
+                ++found;
+            if (found == 3)
+                break;
+            if (waited >= wait)
+            {
+                fprintf(stderr, "%s\n", ports[found]);
+                jack_client_close(client);
+                return 2;
+            }
+            usleep(50000);
+        }
     }
     const unsigned rate = jack_get_sample_rate(client);
     noteFrame = (size_t) (kPrerollSeconds * rate);
@@ -161,44 +183,14 @@ static int measure(const char* path)
     return 1;
 }
 
-/* One client for the whole wait: no client comes and goes while the ports' owner opens its own. */
-static int waitForPorts(double seconds, int count, char** names)
-{
-    jack_status_t status;
-    jack_client_t* client = jack_client_open("talmo-wait", JackNoStartServer, &status);
-    if (client == NULL)
-    {
-        fprintf(stderr, "no JACK server (status 0x%x)\n", (unsigned) status);
-        return 1;
-    }
-    printf("ready\n");
-    fflush(stdout);
-    int found = 0;
-    for (double waited = 0.0; found < count && waited < seconds; waited += 0.05)
-    {
-        while (found < count && jack_port_by_name(client, names[found]) != NULL)
-            ++found;
-        if (found < count)
-            usleep(50000);
-    }
-    jack_client_close(client);
-    if (found < count)
-    {
-        fprintf(stderr, "%s\n", names[found]);
-        return 2;
-    }
-    return 0;
-}
-
 int main(int argc, char** argv)
 {
     if (argc == 6 && strcmp(argv[1], "play") == 0)
-        return play(argv[2], argv[3], argv[4], atof(argv[5]));
+        return play(argv[2], argv[3], argv[4], atof(argv[5]), 0.0);
+    if (argc == 8 && strcmp(argv[1], "play") == 0 && strcmp(argv[2], "--wait") == 0)
+        return play(argv[4], argv[5], argv[6], atof(argv[7]), atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "measure") == 0)
         return measure(argv[2]);
-    if (argc >= 4 && strcmp(argv[1], "wait") == 0)
-        return waitForPorts(atof(argv[2]), argc - 3, argv + 3);
-    fprintf(stderr, "usage: %s play MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav | wait SECONDS PORT...\n",
-            argv[0]);
+    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav\n", argv[0]);
     return 1;
 }

@@ -20,36 +20,32 @@ cat >"$home/.config/TALMO.settings" <<'SETTINGS'
 SETTINGS
 
 # libjack keeps one table of the server's clients' semaphores per process, by client number. A
-# client that closes just as the app (two clients: JUCE's audio and the MIDI port) opens its
-# second, under the number it freed, can leave that one waiting on the closed client's semaphore
-# through every cycle, which halts a synchronous server. So one client, opened before the app,
-# watches for the ports, rather than one jack_lsp per look.
-step "watching for the app's JACK ports"
-ports=("TALMO:out_1" "TALMO:out_2" "TALMO MIDI:midi_in")
-timeout -k 1 25 "$client" wait 20 "${ports[@]}" >"$work/wait.out" 2>"$work/wait.log" &
-waiter=$!
-session_track "$waiter"
-wait_until 10 --while "$waiter" grep -qx ready "$work/wait.out" || fail "the test client could not watch the JACK ports"
+# client that closes just as the app (two clients: JUCE's audio and the MIDI port) opens one,
+# under the number it freed, can leave the app waiting on, or signalling, the closed client's
+# semaphore, which halts a synchronous server. So no client comes or goes while the app runs:
+# the test client, opened before the app, waits for its ports, then plays.
+step "the test client's start"
+timeout -k 1 45 "$client" play --wait 20 "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 \
+    >"$work/played.out" 2>"$work/client.log" &
+player=$!
+session_track "$player"
+wait_until 10 --while "$player" grep -qx ready "$work/played.out" || fail "the test client could not open a JACK client"
 step "app start"
 HOME="$home" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 session_track "$app_pid"
-step "the app's JACK ports"
-waiter_done() { ! kill -0 "$waiter" 2>/dev/null; }
-wait_until 25 --while "$app_pid" waiter_done || {
-    kill -0 "$app_pid" 2>/dev/null || fail "the app exited before it opened its JACK ports"
-    fail "the test client did not end its wait for the ports"
+step "the app's JACK ports and the test client's note through them"
+player_done() { ! kill -0 "$player" 2>/dev/null; }
+wait_until 40 --while "$app_pid" player_done || {
+    kill -0 "$app_pid" 2>/dev/null || fail "the app exited while it was to play (or before it opened its JACK ports)"
+    fail "the test client neither played nor gave up within 40 s"
 }
-wait "$waiter"
+wait "$player"
 case $? in
-    0) ;;
-    2) fail "the app did not open the JACK port $(cat "$work/wait.log") within 20 s" ;;
-    *) fail "the test client's wait for the ports failed" ;;
+    0) played="$(tail -n 1 "$work/played.out")" ;;
+    2) fail "the app did not open the JACK port $(tail -n 1 "$work/client.log") within 20 s" ;;
+    *) fail "the test client could not play" ;;
 esac
-
-step "the test client's note through the app"
-played="$(bounded 20 "$client" play "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 2>>"$work/client.log")" \
-    || fail "the test client could not play (status $?)"
 step "talmo-render"
 bounded 20 "$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >>"$work/render.log" 2>&1 \
     || fail "talmo-render failed (status $?)"
