@@ -1,11 +1,14 @@
 /* Plays one note-on into a JACK MIDI input and records two JACK audio outputs: half a second
    before the note, which must stay silent, then the given number of seconds.
-     note_client play MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
+     note_client play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
      note_client measure FILE.wav       (a 32-bit float stereo WAV, as talmo-render --bits 32f writes)
+   With --wait, play first prints "ready" once connected and then waits up to that many seconds
+   for the three ports to appear, so that one client serves a whole test.
    Both print the same measurements of what follows the note (or of the whole file):
      silence_dbfs=… peak_dbfs=… energy_db=… onset_ms=…
    energy_db is the sum of squares of both channels in dB (one second of full scale is 0 dB), so it
-   does not depend on where the kick starts. Exit status: 0 measured, 1 a JACK or file error. */
+   does not depend on where the kick starts. Exit status: 0 measured, 1 a JACK or file error, 2 a
+   port still missing after the wait (named on stderr). */
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -73,7 +76,7 @@ static void report(unsigned rate)
            onset > 0 ? 1000.0 * (double) (onset - noteFrame) / rate : -1.0);
 }
 
-static int play(const char* midiPort, const char* left, const char* right, double seconds)
+static int play(const char* midiPort, const char* left, const char* right, double seconds, double wait)
 {
     jack_status_t status;
     jack_client_t* client = jack_client_open("talmo-test", JackNoStartServer, &status);
@@ -81,6 +84,27 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
     {
         fprintf(stderr, "no JACK server (status 0x%x)\n", (unsigned) status);
         return 1;
+    }
+    if (wait > 0.0)
+    {
+        printf("ready\n");
+        fflush(stdout);
+        const char* ports[3] = { left, right, midiPort };
+        int found = 0;
+        for (double waited = 0.0; found < 3; waited += 0.05)
+        {
+            while (found < 3 && jack_port_by_name(client, ports[found]) != NULL)
+                ++found;
+            if (found == 3)
+                break;
+            if (waited >= wait)
+            {
+                fprintf(stderr, "%s\n", ports[found]);
+                jack_client_close(client);
+                return 2;
+            }
+            usleep(50000);
+        }
     }
     const unsigned rate = jack_get_sample_rate(client);
     noteFrame = (size_t) (kPrerollSeconds * rate);
@@ -162,9 +186,11 @@ static int measure(const char* path)
 int main(int argc, char** argv)
 {
     if (argc == 6 && strcmp(argv[1], "play") == 0)
-        return play(argv[2], argv[3], argv[4], atof(argv[5]));
+        return play(argv[2], argv[3], argv[4], atof(argv[5]), 0.0);
+    if (argc == 8 && strcmp(argv[1], "play") == 0 && strcmp(argv[2], "--wait") == 0)
+        return play(argv[4], argv[5], argv[6], atof(argv[7]), atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "measure") == 0)
         return measure(argv[2]);
-    fprintf(stderr, "usage: %s play MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav\n", argv[0]);
+    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav\n", argv[0]);
     return 1;
 }

@@ -1,17 +1,71 @@
 # A private X display and JACK server for the host tests, and the clean-up that stops every
-# process a test started, on every exit. Sourced by the test scripts.
+# process a test started, on every exit. Sourced by the test scripts, before they use their
+# arguments.
 #   session_start [x11|jack]  a temporary directory ($work), Xvfb ($DISPLAY) and `jackd -d dummy`
 #                         on a server name of its own ($JACK_DEFAULT_SERVER), in synchronous
 #                         mode so that a busy machine slows the cycle down instead of dropping
-#                         audio; x11 or jack starts only that one
-#   session_track PID     stop PID at exit (SIGTERM, then SIGKILL after two seconds)
+#                         audio; x11 or jack starts only that one. With JACK, the script runs
+#                         again in a mount namespace of its own with an empty /dev/shm, where
+#                         JACK keeps its registry of servers: that registry is shared by every
+#                         server on the machine, holds eight, and keeps a server that was
+#                         killed for good, so without it other tests' servers, or servers
+#                         killed earlier, can leave no room for this one.
+#   step NAME             the step the test is at: printed with the time since the start, and
+#                         named by a failure
+#   bounded SECONDS CMD…  runs CMD, killed after SECONDS or when the test's time is up (status 124)
+#   session_track PID     stop PID at exit (SIGTERM, then SIGKILL after three seconds)
 #   skip MESSAGE          counted as skipped by CTest (exit 77)
-#   fail MESSAGE          exit 1
+#   fail MESSAGE          exit 1, printing the step, every log in $work, and keeping $work
+# Every wait has a bound of its own, and the whole test one of $session_seconds (and three more
+# for each process to stop), well within CTest's timeout, so that a failure always says where.
+
+session_seconds=60
+session_args=("$@")
+session_begin="${EPOCHREALTIME/[,.]/}"
+session_step="start"
+session_pids=()
+session_kept=""
+
+# Microseconds since the test began.
+session_elapsed() { echo $(( ${EPOCHREALTIME/[,.]/} - session_begin )); }
+session_time() { local us; us="$(session_elapsed)"; printf '%d.%01d s' $((us / 1000000)) $((us % 1000000 / 100000)); }
+
+step() {
+    session_step="$*"
+    echo "[$(session_time)] $session_step"
+}
+
+# Whole seconds left of the test's time, at most $1.
+session_left() {
+    local left=$(( session_seconds - $(session_elapsed) / 1000000 ))
+    [ "$left" -gt "$1" ] && left="$1"
+    echo "$left"
+}
+
+bounded() {
+    local seconds
+    seconds="$(session_left "$1")"; shift
+    if [ "$seconds" -le 0 ]; then echo "the test's ${session_seconds} s are up: $1 not run" >&2; return 124; fi
+    timeout -k 1 "$seconds" "$@"
+}
 
 skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
 
-session_pids=()
+fail() {
+    local log
+    echo "FAILED at \"$session_step\" after $(session_time): $*"
+    if [ -n "${work:-}" ] && [ -d "$work" ]; then
+        for log in "$work"/*.log; do
+            [ -e "$log" ] || continue
+            echo "----- $(basename "$log")"
+            cat "$log"
+        done
+        echo "-----"
+        session_kept=yes
+    fi
+    exit 1
+}
+
 session_track() { session_pids+=("$1"); }
 
 session_stop() {
@@ -20,76 +74,109 @@ session_stop() {
         pid="${session_pids[i]}"
         kill -0 "$pid" 2>/dev/null || continue
         kill -TERM "$pid" 2>/dev/null
-        for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$pid" 2>/dev/null
+        session_wait_gone "$pid" 3 || { echo "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)did not end within 3 s of SIGTERM: killed"; kill -KILL "$pid" 2>/dev/null; }
         wait "$pid" 2>/dev/null
     done
-    [ -n "${work:-}" ] && rm -rf "$work"
+    if [ -n "${work:-}" ]; then
+        if [ -n "$session_kept" ]; then echo "the work folder is kept: $work"; else rm -rf "$work"; fi
+    fi
     exit "$status"
 }
 
-# Prints the log of a failed step before failing.
-fail_with_log() {
-    local log="$1"; shift
-    echo "--- $log"; cat "$log" 2>/dev/null; echo "---"
-    fail "$@"
+# Waits up to SECONDS for PID to end; fails (status 1) if it does not.
+session_wait_gone() {
+    local pid="$1" until=$(( ${EPOCHREALTIME/[,.]/} + $2 * 1000000 ))
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "${EPOCHREALTIME/[,.]/}" -lt "$until" ] || return 1
+        sleep 0.1
+    done
 }
 
 session_start() {
+    if [ "${1:-}" != x11 ] && [ -z "${TALMO_SESSION_SHM:-}" ] \
+        && unshare --mount --propagation private true 2>/dev/null; then
+        export TALMO_SESSION_SHM=private
+        exec unshare --mount --propagation private bash -c \
+            'mount -t tmpfs -o mode=1777,size=256m talmo-shm /dev/shm || export TALMO_SESSION_SHM=shared
+             exec bash "$0" "$@"' "$0" "${session_args[@]}"
+    fi
     trap session_stop EXIT
-    trap 'exit 130' INT TERM
+    trap 'fail "interrupted"' INT TERM
     work="$(mktemp -d)"
     [ "${1:-}" = jack ] || start_display
     [ "${1:-}" = x11 ] || start_jack
 }
 
-start_display() {
-    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-    # Xvfb picks a free display and writes its number to the descriptor it is given.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    session_track $!
-    local display=""
-    for _ in $(seq 100); do
-        display="$(sed -n 1p "$work/display")"
-        [ -n "$display" ] && break
+# Polls CONDITION (a command) every tenth of a second for up to SECONDS; status 1 if it never
+# held. A PID given with --while stops the wait as soon as that process is gone.
+wait_until() {
+    local seconds="$1" while_pid=""; shift
+    if [ "$1" = --while ]; then while_pid="$2"; shift 2; fi
+    seconds="$(session_left "$seconds")"
+    local until=$(( ${EPOCHREALTIME/[,.]/} + seconds * 1000000 ))
+    while :; do
+        "$@" && return 0
+        [ -z "$while_pid" ] || kill -0 "$while_pid" 2>/dev/null || return 1
+        [ "${EPOCHREALTIME/[,.]/}" -lt "$until" ] || return 1
         sleep 0.1
     done
-    [ -n "$display" ] || { cat "$work/xvfb.log"; skip "Xvfb does not start"; }
-    export DISPLAY=":$display"
+}
+
+start_display() {
+    step "Xvfb start"
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+    # Xvfb picks a free display and writes its number to the descriptor it is given once it
+    # listens on it.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    local pid=$!
+    session_track "$pid"
+    wait_until 10 --while "$pid" grep -q '^[0-9][0-9]*$' "$work/display" \
+        || fail "Xvfb did not start within 10 s"
+    export DISPLAY=":$(sed -n 1p "$work/display")"
+    echo "display $DISPLAY"
 }
 
 start_jack() {
+    step "jackd start"
     command -v jackd >/dev/null || skip "jackd is not installed"
     export JACK_DEFAULT_SERVER="talmo-test-$$"
     export JACK_NO_AUDIO_RESERVATION=1
     jackd --no-realtime --sync --timeout 5000 --name "$JACK_DEFAULT_SERVER" \
         -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-    session_track $!
-    jack_wait --wait --timeout 10 >/dev/null 2>&1 || { cat "$work/jackd.log"; skip "jackd -d dummy does not start"; }
+    local pid=$!
+    session_track "$pid"
+    bounded 12 jack_wait --wait --timeout 10 >/dev/null 2>&1 \
+        || fail "jackd -d dummy did not start within 10 s (/dev/shm: ${TALMO_SESSION_SHM:-shared})"
 }
 
-# Waits up to SECONDS for the JACK port NAME to exist while the process PID runs.
-wait_for_port() {
-    local name="$1" seconds="$2" pid="$3"
-    for _ in $(seq $((seconds * 10))); do
-        jack_lsp 2>/dev/null | grep -qxF "$name" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
+# The ports of the private server, one a line; status 1 if the server does not answer in 3 s.
+jack_ports() { bounded 3 jack_lsp 2>/dev/null; }
+jack_port_exists() { jack_ports | grep -qxF "$1"; }
+
+# Waits up to SECONDS for each JACK port NAME to exist while the process PID runs, and fails
+# naming WHO and the first port that is missing.
+wait_for_ports() {
+    local seconds="$1" pid="$2" who="$3" port; shift 3
+    local until=$(( $(session_elapsed) / 1000000 + seconds ))
+    for port in "$@"; do
+        wait_until $(( until - $(session_elapsed) / 1000000 )) --while "$pid" jack_port_exists "$port" && continue
+        kill -0 "$pid" 2>/dev/null || fail "$who exited before it opened the JACK port $port"
+        fail "$who did not open the JACK port $port within $seconds s"
     done
-    return 1
 }
 
 # Waits up to SECONDS for PID to exit by itself; its exit status lands in $exit_status.
 wait_for_exit() {
-    local pid="$1" seconds="$2"
-    for _ in $(seq $((seconds * 10))); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"; exit_status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    session_wait_gone "$1" "$(session_left "$2")" || return 1
+    wait "$1"; exit_status=$?
+}
+
+# Fails unless the private server has no ports left but its own.
+no_ports_left() {
+    local ports left
+    ports="$(jack_ports)" || fail "jackd did not answer within 3 s"
+    left="$(grep -v '^system:' <<<"$ports")"
+    [ -z "$left" ] || fail "JACK ports left after $1 quit: $left"
 }
 
 # Checks that a measurement line ("key=value ...") has KEY within TOLERANCE of EXPECTED.

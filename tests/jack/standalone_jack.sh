@@ -19,16 +19,37 @@ cat >"$home/.config/TALMO.settings" <<'SETTINGS'
 </PROPERTIES>
 SETTINGS
 
+# libjack keeps one table of the server's clients' semaphores per process, by client number. A
+# client that closes just as the app (two clients: JUCE's audio and the MIDI port) opens one,
+# under the number it freed, can leave the app waiting on, or signalling, the closed client's
+# semaphore, which halts a synchronous server. So no client comes or goes while the app runs:
+# the test client, opened before the app, waits for its ports, then plays.
+step "the test client's start"
+timeout -k 1 45 "$client" play --wait 20 "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 \
+    >"$work/played.out" 2>"$work/client.log" &
+player=$!
+session_track "$player"
+wait_until 10 --while "$player" grep -qx ready "$work/played.out" || fail "the test client could not open a JACK client"
+step "app start"
 HOME="$home" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 session_track "$app_pid"
-for port in "TALMO:out_1" "TALMO:out_2" "TALMO MIDI:midi_in"; do
-    wait_for_port "$port" 15 "$app_pid" || fail_with_log "$work/app.log" "the app did not open the JACK port $port"
-done
-
-played="$("$client" play "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3)" || fail "the test client could not play"
-"$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >/dev/null || fail "talmo-render failed"
-rendered="$("$client" measure "$work/render.wav")" || fail "could not measure the render"
+step "the app's JACK ports and the test client's note through them"
+player_done() { ! kill -0 "$player" 2>/dev/null; }
+wait_until 40 --while "$app_pid" player_done || {
+    kill -0 "$app_pid" 2>/dev/null || fail "the app exited while it was to play (or before it opened its JACK ports)"
+    fail "the test client neither played nor gave up within 40 s"
+}
+wait "$player"
+case $? in
+    0) played="$(tail -n 1 "$work/played.out")" ;;
+    2) fail "the app did not open the JACK port $(tail -n 1 "$work/client.log") within 20 s" ;;
+    *) fail "the test client could not play" ;;
+esac
+step "talmo-render"
+bounded 20 "$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >>"$work/render.log" 2>&1 \
+    || fail "talmo-render failed (status $?)"
+rendered="$(bounded 10 "$client" measure "$work/render.wav" 2>>"$work/client.log")" || fail "could not measure the render"
 echo "through JACK: $played"
 echo "talmo-render: $rendered"
 
@@ -37,11 +58,12 @@ awk -v o="$(field "$played" onset_ms)" 'BEGIN { exit !(o >= 0 && o < 100) }' || 
 within "$played" peak_dbfs "$(field "$rendered" peak_dbfs)" 0.5 || fail "the peak differs from talmo-render's by more than 0.5 dB"
 within "$played" energy_db "$(field "$rendered" energy_db)" 0.5 || fail "the energy differs from talmo-render's by more than 0.5 dB"
 
+step "the app's exit on an interrupt"
 kill -INT "$app_pid"
-wait_for_exit "$app_pid" 10 || fail_with_log "$work/app.log" "the app did not quit within 10 s of an interrupt"
-[ "$exit_status" -eq 0 ] || fail_with_log "$work/app.log" "the app quit with status $exit_status"
+wait_for_exit "$app_pid" 10 || fail "the app did not quit within 10 s of an interrupt"
+[ "$exit_status" -eq 0 ] || fail "the app quit with status $exit_status"
 grep -q 'deviceType="JACK"' "$home/.config/TALMO.settings" || fail "the settings lost the JACK device"
 grep -q 'name="filterState"' "$home/.config/TALMO.settings" || fail "the settings lack the sound (filterState)"
-left="$(jack_lsp 2>/dev/null | grep -v '^system:')"
-[ -z "$left" ] || fail "JACK ports left after the app quit: $left"
+no_ports_left "the app"
+step "done"
 echo "the app played the kick through JACK and quit cleanly"

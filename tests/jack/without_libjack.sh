@@ -23,24 +23,26 @@ cat >"$home/.config/TALMO.settings" <<'SETTINGS'
 SETTINGS
 
 # unshare and sh exec the app, so the tracked process is the app itself.
+step "app start without libjack"
 HOME="$home" unshare --mount --propagation private sh -c '
     for f in "$@"; do [ -e "$f" ] && mount --bind /dev/null "$f"; done
     exec "$0"' "$app" "${libraries[@]}" >"$work/app.log" 2>&1 &
 app_pid=$!
 session_track "$app_pid"
 
-found=""
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || fail_with_log "$work/app.log" "the app exited without libjack"
-    if xwininfo -root -tree 2>/dev/null | grep -q '"TALMO"'; then found=yes; break; fi
-    sleep 0.1
-done
-[ -n "$found" ] || fail_with_log "$work/app.log" "no TALMO window appeared without libjack"
+step "the app's window"
+talmo_window() { bounded 5 xwininfo -root -tree 2>/dev/null | grep -q '"TALMO"'; }
+wait_until 10 --while "$app_pid" talmo_window || {
+    kill -0 "$app_pid" 2>/dev/null || fail "the app exited without libjack"
+    fail "no TALMO window appeared within 10 s without libjack"
+}
 sleep 1
-kill -0 "$app_pid" 2>/dev/null || fail_with_log "$work/app.log" "the app exited without libjack"
+kill -0 "$app_pid" 2>/dev/null || fail "the app exited without libjack"
 grep -q "libjack" /proc/"$app_pid"/maps && fail "libjack is mapped in the app although it was hidden"
 
+step "the app's exit on an interrupt"
 kill -INT "$app_pid"
-wait_for_exit "$app_pid" 10 || fail_with_log "$work/app.log" "the app did not quit within 10 s of an interrupt"
-[ "$exit_status" -eq 0 ] || fail_with_log "$work/app.log" "the app quit with status $exit_status"
+wait_for_exit "$app_pid" 10 || fail "the app did not quit within 10 s of an interrupt"
+[ "$exit_status" -eq 0 ] || fail "the app quit with status $exit_status"
+step "done"
 echo "the app runs and quits cleanly where libjack cannot be loaded"

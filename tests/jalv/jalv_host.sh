@@ -23,27 +23,29 @@ master=-12
 
 # Starts jalv with the given options; $jalv_pid and $work/jalv.log.
 start_jalv() {
+    step "jalv start${*:+ $*}"
     jalv.gtk3 --jack-name "$name" --exact-jack-name "$@" "$uri" >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
     session_track "$jalv_pid"
-    for port in "$name:in" "$name:audio_out_1" "$name:audio_out_2"; do
-        wait_for_port "$port" 15 "$jalv_pid" || fail_with_log "$work/jalv.log" "jalv did not open the port $port"
-    done
+    step "jalv's JACK ports"
+    wait_for_ports 20 "$jalv_pid" jalv "$name:in" "$name:audio_out_1" "$name:audio_out_2"
 }
 
 stop_jalv() {
+    step "jalv's exit on SIGTERM"
     kill -TERM "$jalv_pid"
-    wait_for_exit "$jalv_pid" 10 || fail_with_log "$work/jalv.log" "jalv did not quit within 10 s of SIGTERM"
-    [ "$exit_status" -eq 0 ] || fail_with_log "$work/jalv.log" "jalv quit with status $exit_status"
-    left="$(jack_lsp 2>/dev/null | grep -v '^system:')"
-    [ -z "$left" ] || fail "JACK ports left after jalv quit: $left"
+    wait_for_exit "$jalv_pid" 10 || fail "jalv did not quit within 10 s of SIGTERM"
+    [ "$exit_status" -eq 0 ] || fail "jalv quit with status $exit_status"
+    no_ports_left jalv
 }
 
 # Measurements of a note played through jalv, and of talmo-render's kick for the given options.
-play() { "$client" play "$name:in" "$name:audio_out_1" "$name:audio_out_2" "$seconds"; }
+play() {
+    bounded 20 "$client" play "$name:in" "$name:audio_out_1" "$name:audio_out_2" "$seconds" 2>>"$work/client.log"
+}
 render() {
-    "$talmo_render" --bits 32f --seconds "$seconds" -o "$work/render.wav" "$@" >/dev/null \
-        && "$client" measure "$work/render.wav"
+    bounded 20 "$talmo_render" --bits 32f --seconds "$seconds" -o "$work/render.wav" "$@" >>"$work/render.log" 2>&1 \
+        && bounded 10 "$client" measure "$work/render.wav" 2>>"$work/client.log"
 }
 # The last value of each parameter the plug-in reported in a jalv --dump log, one "id value" a line;
 # jalv's own messages can cut into a dumped line, so only whole parameter IDs count.
@@ -64,24 +66,26 @@ same_kick() {
     within "$played" energy_db "$(field "$rendered" energy_db)" 0.5 || fail "$what: the energy differs from talmo-render's by more than 0.5 dB"
 }
 
-# --- 1. the UI window, program 0, a clean quit
-"$snapshot" "$work/editor.png" || fail "the editor snapshot failed"
-start_jalv
-ui=""
-for _ in $(seq 100); do
-    # jalv's top-level window is named after the plug-in; the editor is the innermost window in it.
-    ui="$(xwininfo -root -tree 2>/dev/null | awk '
+# jalv's top-level window is named after the plug-in; the editor is the innermost window in it.
+# Its id lands in $ui.
+find_ui() {
+    ui="$(bounded 5 xwininfo -root -tree 2>/dev/null | awk '
         !/0x[0-9a-f]+ / { next }
         /"TALMO[^"]*": \("jalv.gtk3"/ { inside = 1; top = index($0, "0x"); deepest = top; next }
         inside && index($0, "0x") <= top { inside = 0 }
         inside && index($0, "0x") > deepest { deepest = index($0, "0x"); id = $1 }
         END { print id }')"
-    [ -n "$ui" ] && break
-    sleep 0.1
-done
-[ -n "$ui" ] || fail_with_log "$work/jalv.log" "no jalv window holding the TALMO UI appeared"
+    [ -n "$ui" ]
+}
+
+# --- 1. the UI window, program 0, a clean quit
+step "the editor's own picture"
+bounded 30 "$snapshot" "$work/editor.png" >"$work/snapshot.log" 2>&1 || fail "the editor snapshot failed (status $?)"
+start_jalv
+step "jalv's window with the TALMO UI"
+wait_until 10 --while "$jalv_pid" find_ui || fail "no jalv window holding the TALMO UI appeared within 10 s"
 sleep 0.5 # the editor's first paint
-import -window "$ui" "$work/ui.png" 2>"$work/import.log" || fail_with_log "$work/import.log" "could not capture the UI window"
+bounded 10 import -window "$ui" "$work/ui.png" 2>"$work/import.log" || fail "could not capture the UI window"
 
 read -r ui_w ui_h ui_max ui_min <<<"$(identify -format '%w %h %[fx:maxima] %[fx:minima]' "$work/ui.png")"
 read -r ed_w ed_h <<<"$(identify -format '%w %h' "$work/editor.png")"
@@ -95,17 +99,21 @@ difference="$(compare -metric RMSE "$work/ui.png" \( "$work/editor.png" -resize 
 echo "difference from the editor's own picture: ${difference:-?} (RMSE, 0-1)"
 awk -v d="${difference:-1}" 'BEGIN { exit !(d < 0.1) }' || fail "the UI window does not show the editor's picture"
 
+step "the test client's note through jalv"
 played="$(play)" || fail "the test client could not play through jalv"
+step "talmo-render of program 0"
 rendered="$(render --preset 0)" || fail "talmo-render --preset 0 failed"
 same_kick "$played" "$rendered" "program 0"
 stop_jalv
 
 # --- 2. a preset from jalv's preset option and a parameter from the host
+step "talmo-render of program 0 and program $preset_program"
 reference="$(render --preset 0 --set "master=$master")" || fail "talmo-render --preset 0 failed"
 expected="$(render --preset "$preset_program" --set "master=$master")" || fail "talmo-render --preset $preset_program failed"
 awk -v a="$(field "$reference" energy_db)" -v b="$(field "$expected" energy_db)" 'BEGIN { d = a - b; exit !(d > 1 || d < -1) }' \
     || fail "program $preset_program sounds too much like program 0 to show the preset loading: choose another"
 start_jalv --dump --preset "$uri:preset$((preset_program + 1))" --control "talmo_master=$master"
+step "the test client's note through jalv"
 played="$(play)" || fail "the test client could not play through jalv"
 same_kick "$played" "$expected" "program $preset_program at master $master dB"
 stop_jalv
@@ -113,6 +121,7 @@ stop_jalv
 # The plug-in tells the host its parameter values ("Plugin => UI" patch:Set, the path every change
 # of the plug-in's own takes to the host, knob moves included): after the preset, every one, and
 # some away from the defaults in the bundle, which is all the host knew of them before.
+step "the values the plug-in reported"
 reports "$work/jalv.log" >"$work/reported"
 defaults="$(awk '/^plug:[a-z0-9_]+$/ { p = substr($1, 6); next } p != "" && NF == 0 { p = "" }
     p != "" && /lv2:default/ { print p, $2; p = "" }' "$lv2_dir/dsp.ttl")"
@@ -123,4 +132,5 @@ changed="$(awk 'NR == FNR { d[$1] = $2; next } ($1 in d) && ($2 - d[$1] > 1e-4 |
 echo "the plug-in reported $count of its $parameters parameters to jalv, $changed away from their defaults"
 [ "$count" -eq "$parameters" ] || fail "the plug-in reported $count parameter values after the preset, not $parameters"
 [ "$changed" -gt 0 ] || fail "every parameter the plug-in reported is at its default: the preset did not reach the host"
+step "done"
 echo "jalv hosted the plug-in, its UI, a preset and a host parameter change, and quit cleanly"
