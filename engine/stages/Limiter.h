@@ -101,10 +101,25 @@ struct Limiter
     template <class M = ExactMath>
     float softclip(float v) const
     {
+        return softclip<M>(v, ceiling);
+    }
+
+    template <class M = ExactMath>
+    static float softclip(float v, float ceiling)
+    {
         const float u = v / ceiling;
         const float a = std::fabs(u);
         const float bent = softKnee + softRange * M::tanh((a - softKnee) / softRange);
-        return a <= softKnee ? v : std::copysign(bent, u) * ceiling;
+        const float shaped = std::copysign(bent, u) * ceiling;
+        return a <= softKnee ? v : shaped;
+    }
+
+    /** softclip over a buffer, with the ceiling in a local so that the loop vectorises. */
+    template <class M = ExactMath>
+    static void softclipAll(float* x, int n, float ceiling)
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] = softclip<M>(x[i], ceiling);
     }
 
     /** Minimum of 1 and the first n ring entries: the window the queue keeps. */
@@ -141,11 +156,10 @@ struct Limiter
         out.pre = std::max(out.pre, chunkPeak);
         // The soft clip leaves every sample at or below the knee as it is (and division is monotonic).
         if (softclipOn && !(chunkPeak / ceiling <= softKnee))
-            for (int i = 0; i < n; ++i)
-            {
-                l[i] = softclip<M>(l[i]);
-                r[i] = softclip<M>(r[i]);
-            }
+        {
+            softclipAll<M>(l, n, ceiling);
+            softclipAll<M>(r, n, ceiling);
+        }
         for (int i = 0; i < n; ++i)
         {
             const float pk = std::max(std::fabs(l[i]), std::fabs(r[i]));
