@@ -171,17 +171,41 @@ struct Limiter
         int ring = s.ringIndex;
         float gain = s.limGain, lowestGain = 1.0f;
         float gains[chunk];
+        bool anyBelowOne = false;
         for (int i = 0; i < n; ++i)
+            anyBelowOne |= target[i] < 1.0f;
+        if (!anyBelowOne && s.window.empty())
         {
-            const float t = target[i];
-            s.gainRing[static_cast<size_t>(ring)] = t;
-            if (++ring >= look)
-                ring = 0;
-            const float m = s.window.push(t, look);
-            gain += (m < gain ? attackStep : releaseStep) * (m - gain);
-            gains[i] = gain;
-            lowestGain = std::min(lowestGain, gain);
+            // Every push would leave the window empty and return 1: the gain only releases towards 1, and stays
+            // there once it reaches it.
+            for (int i = 0; i < n; ++i)
+            {
+                s.gainRing[static_cast<size_t>(ring)] = 1.0f;
+                if (++ring >= look)
+                    ring = 0;
+            }
+            s.window.clock += static_cast<uint32_t>(n);
+            int i = 0;
+            for (; i < n && gain != 1.0f; ++i)
+            {
+                gain += (1.0f < gain ? attackStep : releaseStep) * (1.0f - gain);
+                gains[i] = gain;
+                lowestGain = std::min(lowestGain, gain);
+            }
+            std::fill(gains + i, gains + n, 1.0f);
         }
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                const float t = target[i];
+                s.gainRing[static_cast<size_t>(ring)] = t;
+                if (++ring >= look)
+                    ring = 0;
+                const float m = s.window.push(t, look);
+                gain += (m < gain ? attackStep : releaseStep) * (m - gain);
+                gains[i] = gain;
+                lowestGain = std::min(lowestGain, gain);
+            }
         s.ringIndex = ring;
         s.limGain = gain;
 
