@@ -354,8 +354,22 @@ TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, in
         else
             b.overdrive.process<Fast>(l, r, n, odToneL, odDcL, odToneR, odDcR);
     }
-    b.dirt.process<Fast>(l, r, n, holdL, holdR, holdPhase, dirtSvfL, dirtSvfR);
-    b.rumble.process<Fast>(l, r, n, s.rumble);
+    if (b.dirt.filterOn && b.rumble.on && n <= stages::Rumble::shortestComb(s.rumble))
+    {
+        // The reverb's output over the pass depends on earlier input alone: formed first, its low-passes run
+        // in the lanes beside the lo-fi filter's.
+        stages::Rumble::Source reverb;
+        b.rumble.source<Fast>(s.rumble, reverb, n);
+        b.dirt.holdAndCrush(l, r, n, holdL, holdR, holdPhase);
+        stages::Rumble::lowpassesBeside(reverb.v, n, s.rumble, l, r, dirtSvfL, dirtSvfR);
+        b.dirt.softclipAll<Fast>(l, r, n);
+        b.rumble.mixIn<Fast>(l, r, n, reverb, s.rumble);
+    }
+    else
+    {
+        b.dirt.process<Fast>(l, r, n, holdL, holdR, holdPhase, dirtSvfL, dirtSvfR);
+        b.rumble.process<Fast>(l, r, n, s.rumble);
+    }
     if (b.widener.on)
         b.widener.process<Fast>(l, r, n, s.widener);
     if (b.delay.on)

@@ -61,6 +61,15 @@ struct Dirt
     void process(float* l, float* r, int n, float& holdL, float& holdR, float& phase, dsp::Svf& svfL,
                  dsp::Svf& svfR) const
     {
+        holdAndCrush(l, r, n, holdL, holdR, phase);
+        if (filterOn)
+            lowpass(l, r, n, svfL, svfR);
+        softclipAll<M>(l, r, n);
+    }
+
+    /** The first two processes, where they are on. */
+    void holdAndCrush(float* l, float* r, int n, float& holdL, float& holdR, float& phase) const
+    {
         if (holdOn)
         {
             // hold() without its branch, which follows the irregular capture pattern: a captured pair is the
@@ -87,8 +96,12 @@ struct Dirt
                 l[i] = crush(l[i]);
                 r[i] = crush(r[i]);
             }
-        if (filterOn)
-            lowpass(l, r, n, svfL, svfR);
+    }
+
+    /** The last process, where it is on. */
+    template <class M = ExactMath>
+    void softclipAll(float* l, float* r, int n) const
+    {
         if (softclipOn)
             for (int i = 0; i < n; ++i)
             {

@@ -48,19 +48,8 @@ struct PreciseEq
     }
 };
 
-/** Two double-precision lanes, and the pair of lanes i and j of a and b (lanes 0, 1 of a, then 2, 3 of b). */
-using DoubleLanes = double __attribute__((vector_size(16)));
-
-template <int i, int j>
-inline DoubleLanes shuffle(DoubleLanes a, DoubleLanes b)
-{
-#if defined(__clang__)
-    return __builtin_shufflevector(a, b, i, j);
-#else
-    using Mask = long long __attribute__((vector_size(16)));
-    return __builtin_shuffle(a, b, Mask { i, j });
-#endif
-}
+/** Four double-precision lanes. */
+using DoubleLanes4 = double __attribute__((vector_size(32)));
 
 /** Fixed-frequency four-band equaliser: low shelf 80 Hz, peaks at 320 Hz and 2.8 kHz, high shelf 9 kHz. */
 struct Equaliser
@@ -120,44 +109,43 @@ struct Equaliser
             pl[0] = tick(0, l[2], eq.z1L, eq.z2L);
             pr[0] = tick(0, r[2], eq.z1R, eq.z2R);
         }
-        // Steady state: all four bands of both channels at once, bands 0 and 1 in one pair of lanes and bands
-        // 2 and 3 in another, so that moving each band's output on to the next band is one shuffle per pair.
-        using D = DoubleLanes;
-        const D b0a { c[0].b0, c[1].b0 }, b0b { c[2].b0, c[3].b0 }, b1a { c[0].b1, c[1].b1 }, b1b { c[2].b1, c[3].b1 };
-        const D b2a { c[0].b2, c[1].b2 }, b2b { c[2].b2, c[3].b2 }, a1a { c[0].a1, c[1].a1 }, a1b { c[2].a1, c[3].a1 };
-        const D a2a { c[0].a2, c[1].a2 }, a2b { c[2].a2, c[3].a2 };
-        D z1la { eq.z1L[0], eq.z1L[1] }, z1lb { eq.z1L[2], eq.z1L[3] }, z2la { eq.z2L[0], eq.z2L[1] };
-        D z2lb { eq.z2L[2], eq.z2L[3] }, z1ra { eq.z1R[0], eq.z1R[1] }, z1rb { eq.z1R[2], eq.z1R[3] };
-        D z2ra { eq.z2R[0], eq.z2R[1] }, z2rb { eq.z2R[2], eq.z2R[3] };
-        D yla { pl[0], pl[1] }, ylb { pl[2], 0.0 }, yra { pr[0], pr[1] }, yrb { pr[2], 0.0 };
+        // Steady state: the four bands of each channel at once, one band per lane, so that moving each band's
+        // output on to the next band is one shuffle per channel.
+        using D = DoubleLanes4;
+        const D b0 { c[0].b0, c[1].b0, c[2].b0, c[3].b0 }, b1 { c[0].b1, c[1].b1, c[2].b1, c[3].b1 };
+        const D b2 { c[0].b2, c[1].b2, c[2].b2, c[3].b2 }, a1 { c[0].a1, c[1].a1, c[2].a1, c[3].a1 };
+        const D a2 { c[0].a2, c[1].a2, c[2].a2, c[3].a2 };
+        D z1l { eq.z1L[0], eq.z1L[1], eq.z1L[2], eq.z1L[3] }, z2l { eq.z2L[0], eq.z2L[1], eq.z2L[2], eq.z2L[3] };
+        D z1r { eq.z1R[0], eq.z1R[1], eq.z1R[2], eq.z1R[3] }, z2r { eq.z2R[0], eq.z2R[1], eq.z2R[2], eq.z2R[3] };
+        D yl4 { pl[0], pl[1], pl[2], 0.0 }, yr4 { pr[0], pr[1], pr[2], 0.0 };
         for (int i = 3; i < n; ++i)
         {
             // Band k's input is band k - 1's last output; band 0's is the new sample.
-            const D xl { static_cast<double>(l[i]), 0.0 }, xr { static_cast<double>(r[i]), 0.0 };
-            const D inla = shuffle<2, 0>(yla, xl);
-            const D inlb = shuffle<1, 2>(yla, ylb);
-            const D inra = shuffle<2, 0>(yra, xr);
-            const D inrb = shuffle<1, 2>(yra, yrb);
-            yla = b0a * inla + z1la;
-            ylb = b0b * inlb + z1lb;
-            yra = b0a * inra + z1ra;
-            yrb = b0b * inrb + z1rb;
-            z1la = (b1a * inla + z2la) - a1a * yla;
-            z1lb = (b1b * inlb + z2lb) - a1b * ylb;
-            z1ra = (b1a * inra + z2ra) - a1a * yra;
-            z1rb = (b1b * inrb + z2rb) - a1b * yrb;
-            z2la = b2a * inla - a2a * yla;
-            z2lb = b2b * inlb - a2b * ylb;
-            z2ra = b2a * inra - a2a * yra;
-            z2rb = b2b * inrb - a2b * yrb;
-            l[i - 3] = static_cast<float>(ylb[1]);
-            r[i - 3] = static_cast<float>(yrb[1]);
+            const D xl { static_cast<double>(l[i]), 0.0, 0.0, 0.0 }, xr { static_cast<double>(r[i]), 0.0, 0.0, 0.0 };
+            // { x[0], y[0], y[1], y[2] }: the shuffle written out, as a function returning it would be called
+            // across an ABI that differs between the two kernel copies.
+#if defined(__clang__)
+            const D inl = __builtin_shufflevector(yl4, xl, 4, 0, 1, 2);
+            const D inr = __builtin_shufflevector(yr4, xr, 4, 0, 1, 2);
+#else
+            using Mask = long long __attribute__((vector_size(32)));
+            const D inl = __builtin_shuffle(yl4, xl, Mask { 4, 0, 1, 2 });
+            const D inr = __builtin_shuffle(yr4, xr, Mask { 4, 0, 1, 2 });
+#endif
+            yl4 = b0 * inl + z1l;
+            yr4 = b0 * inr + z1r;
+            z1l = (b1 * inl + z2l) - a1 * yl4;
+            z1r = (b1 * inr + z2r) - a1 * yr4;
+            z2l = b2 * inl - a2 * yl4;
+            z2r = b2 * inr - a2 * yr4;
+            l[i - 3] = static_cast<float>(yl4[3]);
+            r[i - 3] = static_cast<float>(yr4[3]);
         }
-        eq.z1L = { z1la[0], z1la[1], z1lb[0], z1lb[1] };
-        eq.z2L = { z2la[0], z2la[1], z2lb[0], z2lb[1] };
-        eq.z1R = { z1ra[0], z1ra[1], z1rb[0], z1rb[1] };
-        eq.z2R = { z2ra[0], z2ra[1], z2rb[0], z2rb[1] };
-        const double yl[3] = { yla[0], yla[1], ylb[0] }, yr[3] = { yra[0], yra[1], yrb[0] };
+        eq.z1L = { z1l[0], z1l[1], z1l[2], z1l[3] };
+        eq.z2L = { z2l[0], z2l[1], z2l[2], z2l[3] };
+        eq.z1R = { z1r[0], z1r[1], z1r[2], z1r[3] };
+        eq.z2R = { z2r[0], z2r[1], z2r[2], z2r[3] };
+        const double yl[3] = { yl4[0], yl4[1], yl4[2] }, yr[3] = { yr4[0], yr4[1], yr4[2] };
         // Drain: the last samples still in the pipeline.
         for (int j = 0; j < 3; ++j)
         {

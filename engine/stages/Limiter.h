@@ -101,10 +101,25 @@ struct Limiter
     template <class M = ExactMath>
     float softclip(float v) const
     {
+        return softclip<M>(v, ceiling);
+    }
+
+    template <class M = ExactMath>
+    static float softclip(float v, float ceiling)
+    {
         const float u = v / ceiling;
         const float a = std::fabs(u);
         const float bent = softKnee + softRange * M::tanh((a - softKnee) / softRange);
-        return a <= softKnee ? v : std::copysign(bent, u) * ceiling;
+        const float shaped = std::copysign(bent, u) * ceiling;
+        return a <= softKnee ? v : shaped;
+    }
+
+    /** softclip over a buffer, with the ceiling in a local so that the loop vectorises. */
+    template <class M = ExactMath>
+    static void softclipAll(float* x, int n, float ceiling)
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] = softclip<M>(x[i], ceiling);
     }
 
     /** Minimum of 1 and the first n ring entries: the window the queue keeps. */
@@ -141,11 +156,10 @@ struct Limiter
         out.pre = std::max(out.pre, chunkPeak);
         // The soft clip leaves every sample at or below the knee as it is (and division is monotonic).
         if (softclipOn && !(chunkPeak / ceiling <= softKnee))
-            for (int i = 0; i < n; ++i)
-            {
-                l[i] = softclip<M>(l[i]);
-                r[i] = softclip<M>(r[i]);
-            }
+        {
+            softclipAll<M>(l, n, ceiling);
+            softclipAll<M>(r, n, ceiling);
+        }
         for (int i = 0; i < n; ++i)
         {
             const float pk = std::max(std::fabs(l[i]), std::fabs(r[i]));
@@ -157,17 +171,41 @@ struct Limiter
         int ring = s.ringIndex;
         float gain = s.limGain, lowestGain = 1.0f;
         float gains[chunk];
+        bool anyBelowOne = false;
         for (int i = 0; i < n; ++i)
+            anyBelowOne |= target[i] < 1.0f;
+        if (!anyBelowOne && s.window.empty())
         {
-            const float t = target[i];
-            s.gainRing[static_cast<size_t>(ring)] = t;
-            if (++ring >= look)
-                ring = 0;
-            const float m = s.window.push(t, look);
-            gain += (m < gain ? attackStep : releaseStep) * (m - gain);
-            gains[i] = gain;
-            lowestGain = std::min(lowestGain, gain);
+            // Every push would leave the window empty and return 1: the gain only releases towards 1, and stays
+            // there once it reaches it.
+            for (int i = 0; i < n; ++i)
+            {
+                s.gainRing[static_cast<size_t>(ring)] = 1.0f;
+                if (++ring >= look)
+                    ring = 0;
+            }
+            s.window.clock += static_cast<uint32_t>(n);
+            int i = 0;
+            for (; i < n && gain != 1.0f; ++i)
+            {
+                gain += (1.0f < gain ? attackStep : releaseStep) * (1.0f - gain);
+                gains[i] = gain;
+                lowestGain = std::min(lowestGain, gain);
+            }
+            std::fill(gains + i, gains + n, 1.0f);
         }
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                const float t = target[i];
+                s.gainRing[static_cast<size_t>(ring)] = t;
+                if (++ring >= look)
+                    ring = 0;
+                const float m = s.window.push(t, look);
+                gain += (m < gain ? attackStep : releaseStep) * (m - gain);
+                gains[i] = gain;
+                lowestGain = std::min(lowestGain, gain);
+            }
         s.ringIndex = ring;
         s.limGain = gain;
 

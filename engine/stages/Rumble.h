@@ -63,15 +63,71 @@ struct Rumble
     template <class M = ExactMath>
     void process(float* l, float* r, int n, RumbleState& s) const
     {
-        for (int start = 0; start < n; start += chunk)
-            processChunk<M>(l + start, r + start, std::min(chunk, n - start), s);
+        const int step = std::min(chunk, shortestComb(s));
+        for (int start = 0; start < n; start += step)
+            processChunk<M>(l + start, r + start, std::min(step, n - start), s);
+    }
+
+    /** What the reverb produces over a chunk: its output before the low-pass, and the combs' damped samples
+        that the chunk's input is added to. */
+    struct Source
+    {
+        float v[chunk];
+        float damped[6][chunk];
+    };
+
+    /** The samples a chunk of n may take at most for its reverb output to be formed ahead of its input (the
+        combs then read nothing the chunk writes): the chunk length, or the shortest comb. */
+    static int shortestComb(const RumbleState& s)
+    {
+        int shortest = chunk;
+        for (const auto& c : s.combs)
+            shortest = std::min(shortest, c.line.size());
+        return shortest;
+    }
+
+    /** The reverb's output over a chunk (n up to shortestComb), which depends on the earlier input alone:
+        the combs' reads, the allpasses and the saturation. Leaves the states as they were but the allpasses'. */
+    template <class M>
+    void source(RumbleState& s, Source& out, int n) const
+    {
+        readCombs(s.combs, out.v, out.damped, n);
+        for (auto& ap : s.allpasses)
+            runAllpass(ap, out.v, n);
+        for (int i = 0; i < n; ++i)
+            out.v[i] = M::tanh(2.2f * out.v[i]);
+    }
+
+    /** The ducking of a chunk, its input into the combs, and the reverb (filtered in place) mixed under both
+        channels. */
+    template <class M>
+    void mixIn(float* l, float* r, int n, const Source& src, RumbleState& s) const
+    {
+        float m[chunk], duckGain[chunk];
+        duckChunk<M>(l, r, n, s, m, duckGain);
+        for (int i = 0; i < n; ++i)
+            m[i] = m[i] * 0.06f;
+        writeCombs(s.combs, m, src.damped, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float rumble = src.v[i] * amount * 1.1f * (1.0f - duckGain[i]);
+            l[i] += rumble;
+            r[i] += rumble;
+        }
+    }
+
+    /** The two low-passes in series and the high-pass over v (see pipeline), with two more
+        state-variable filters over the channels a and b in place in the spare lanes: the four recursions share
+        one step's latency. */
+    static void lowpassesBeside(float* v, int n, RumbleState& s, float* a, float* b, dsp::Svf& fa, dsp::Svf& fb)
+    {
+        pipeline<true>(v, n, s, a, b, &fa, &fb);
     }
 
 private:
     template <class M>
-    void processChunk(float* l, float* r, int n, RumbleState& s) const
+    void duckChunk(const float* l, const float* r, int n, RumbleState& s, float* m, float* duckGain) const
     {
-        float m[chunk], duckGain[chunk];
         float env = s.duckEnv;
         if constexpr (M::approximate)
         {
@@ -95,46 +151,71 @@ private:
                 duckGain[i] = std::clamp(2.2f * env, 0.0f, 1.0f) * duck;
             }
         s.duckEnv = env;
+    }
+
+    template <class M>
+    void processChunk(float* l, float* r, int n, RumbleState& s) const
+    {
         if (!on)
-            return;
-
-        float x[chunk], v[chunk];
-        for (int i = 0; i < n; ++i)
-            x[i] = m[i] * 0.06f;
-        runCombs(s.combs, x, v, n);
-        for (auto& ap : s.allpasses)
-            runAllpass(ap, v, n);
-        for (int i = 0; i < n; ++i)
-            v[i] = M::tanh(2.2f * v[i]);
-
-        lowpassAndHighpass(v, n, s);
-        for (int i = 0; i < n; ++i)
         {
-            const float rumble = v[i] * amount * 1.1f * (1.0f - duckGain[i]);
-            l[i] += rumble;
-            r[i] += rumble;
+            float m[chunk], duckGain[chunk];
+            duckChunk<M>(l, r, n, s, m, duckGain);
+            return;
         }
+        Source src;
+        source<M>(s, src, n);
+        pipeline<false>(src.v, n, s, nullptr, nullptr, nullptr, nullptr);
+        mixIn<M>(l, r, n, src, s);
     }
 
     /** The two low-passes in series and the high-pass, as a pipeline: lane 0 filters sample i while lane 1
         filters the low output lane 0 gave for sample i - 1, and the high-pass takes lane 1's output of the step
-        before. Each filter still sees its samples in order. */
-    static void lowpassAndHighpass(float* v, int n, RumbleState& s)
+        before. Each filter still sees its samples in order. With `beside`, lanes 2 and 3 filter a and b. */
+    template <bool beside>
+    static void pipeline(float* v, int n, RumbleState& s, float* a, float* b, dsp::Svf* fa, dsp::Svf* fb)
     {
         if (n <= 0)
             return;
         dsp::OnePole hp = s.highpass;
-        // Step 0: only the first filter.
+        // Step 0: only the first filter (and the filters beside).
         s.svf1.tick(v[0]);
-        const dsp::Svf both[2] = { s.svf1, s.svf2 };
-        SvfLanes f = SvfLanes::of(both, 2);
+        float lastA = 0, lastB = 0;
+        if constexpr (beside)
+        {
+            lastA = a[0];
+            lastB = b[0];
+            fa->tick(lastA);
+            fb->tick(lastB);
+            a[0] = fa->low;
+            b[0] = fb->low;
+        }
+        SvfLanes f;
+        if constexpr (beside)
+        {
+            const dsp::Svf four[4] = { s.svf1, s.svf2, *fa, *fb };
+            f = SvfLanes::of(four, 4);
+        }
+        else
+        {
+            const dsp::Svf both[2] = { s.svf1, s.svf2 };
+            f = SvfLanes::of(both, 2);
+        }
         float into1 = v[0], into2 = s.svf1.low; // the last inputs of each filter
         f.low[0] = s.svf1.low;
         for (int i = 1; i < n; ++i)
         {
             into1 = v[i];
             into2 = f.low[0];
-            f.tick(lanes(into1, into2, 0.0f, 0.0f));
+            if constexpr (beside)
+            {
+                lastA = a[i];
+                lastB = b[i];
+                f.tick(lanes(into1, into2, lastA, lastB));
+                a[i] = f.low[2];
+                b[i] = f.low[3];
+            }
+            else
+                f.tick(lanes(into1, into2, 0.0f, 0.0f));
             v[i - 1] = hp.highpass(f.low[1]);
         }
         // Drain: the second filter on the first one's last output.
@@ -142,17 +223,22 @@ private:
         {
             f.store(s.svf1, 0, into1);
             f.store(s.svf2, 1, into2);
+            if constexpr (beside)
+            {
+                f.store(*fa, 2, lastA);
+                f.store(*fb, 3, lastB);
+            }
         }
         s.svf2.tick(s.svf1.low);
         v[n - 1] = hp.highpass(s.svf2.low);
         s.highpass = hp;
     }
 
-    /** The six combs side by side, over stretches where no comb's write index wraps; the sum of their
-        outputs is formed in comb order. */
-    void runCombs(std::array<RumbleComb, 6>& combs, const float* x, float* sum, int n) const
+    /** The six combs' outputs side by side, over stretches where no comb's index wraps: their sum, formed in
+        comb order, and each comb's damped samples. Moves no index. */
+    static void readCombs(const std::array<RumbleComb, 6>& combs, float* sum, float (*damped)[chunk], int n)
     {
-        float* buf[6];
+        const float* buf[6];
         int w[6], len[6];
         float damp[6];
         for (size_t c = 0; c < 6; ++c)
@@ -162,22 +248,21 @@ private:
             w[c] = combs[c].line.writeIndex;
             damp[c] = combs[c].damp;
         }
-        const float p = feedback;
         for (int done = 0; done < n;)
         {
             int stretch = n - done;
             for (size_t c = 0; c < 6; ++c)
                 stretch = std::min(stretch, len[c] - w[c]);
-            float* b0 = buf[0] + w[0];
-            float* b1 = buf[1] + w[1];
-            float* b2 = buf[2] + w[2];
-            float* b3 = buf[3] + w[3];
-            float* b4 = buf[4] + w[4];
-            float* b5 = buf[5] + w[5];
+            const float* b0 = buf[0] + w[0];
+            const float* b1 = buf[1] + w[1];
+            const float* b2 = buf[2] + w[2];
+            const float* b3 = buf[3] + w[3];
+            const float* b4 = buf[4] + w[4];
+            const float* b5 = buf[5] + w[5];
             float d0 = damp[0], d1 = damp[1], d2 = damp[2], d3 = damp[3], d4 = damp[4], d5 = damp[5];
             for (int i = 0; i < stretch; ++i)
             {
-                const float xi = x[done + i];
+                const int k = done + i;
                 const float y0 = b0[i], y1 = b1[i], y2 = b2[i], y3 = b3[i], y4 = b4[i], y5 = b5[i];
                 d0 = y0 * 0.75f + d0 * 0.25f;
                 d1 = y1 * 0.75f + d1 * 0.25f;
@@ -185,13 +270,13 @@ private:
                 d3 = y3 * 0.75f + d3 * 0.25f;
                 d4 = y4 * 0.75f + d4 * 0.25f;
                 d5 = y5 * 0.75f + d5 * 0.25f;
-                b0[i] = d0 * p + xi;
-                b1[i] = d1 * p + xi;
-                b2[i] = d2 * p + xi;
-                b3[i] = d3 * p + xi;
-                b4[i] = d4 * p + xi;
-                b5[i] = d5 * p + xi;
-                sum[done + i] = (((((0.0f + y0) + y1) + y2) + y3) + y4) + y5; // as 0 += each in turn
+                damped[0][k] = d0;
+                damped[1][k] = d1;
+                damped[2][k] = d2;
+                damped[3][k] = d3;
+                damped[4][k] = d4;
+                damped[5][k] = d5;
+                sum[k] = (((((0.0f + y0) + y1) + y2) + y3) + y4) + y5; // as 0 += each in turn
             }
             damp[0] = d0;
             damp[1] = d1;
@@ -207,10 +292,33 @@ private:
             }
             done += stretch;
         }
+    }
+
+    /** Writes damped x feedback + x into each comb where readCombs read, and moves the indices on. */
+    void writeCombs(std::array<RumbleComb, 6>& combs, const float* x, const float (*damped)[chunk], int n) const
+    {
+        if (n <= 0)
+            return;
+        const float p = feedback;
         for (size_t c = 0; c < 6; ++c)
         {
-            combs[c].line.writeIndex = w[c];
-            combs[c].damp = damp[c];
+            float* const base = combs[c].line.buffer.data();
+            const int len = combs[c].line.size();
+            const float* d = damped[c];
+            int w = combs[c].line.writeIndex;
+            for (int done = 0; done < n;)
+            {
+                const int stretch = std::min(n - done, len - w);
+                float* __restrict buf = base + w;
+                for (int i = 0; i < stretch; ++i)
+                    buf[i] = d[done + i] * p + x[done + i];
+                w += stretch;
+                if (w >= len)
+                    w = 0;
+                done += stretch;
+            }
+            combs[c].line.writeIndex = w;
+            combs[c].damp = d[n - 1];
         }
     }
 
