@@ -3,7 +3,6 @@
 #include "ui/PanelLayout.h"
 
 #include <charconv>
-#include <initializer_list>
 #include <utility>
 
 namespace talmo::panel
@@ -17,34 +16,50 @@ class Writer
 public:
     std::string text;
 
-    void number(float v)
+    void value(float v)
     {
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
         text.append(buffer, result.ptr);
     }
 
-    void number(int v) { text += std::to_string(v); }
-    void boolean(bool v) { text += v ? "true" : "false"; }
-    void string(const char* s) { (text += '"').append(s) += '"'; }
+    void value(int v) { text += std::to_string(v); }
+    void value(bool v) { text += v ? "true" : "false"; }
+    void value(const char* s) { (text += '"').append(s) += '"'; }
+    void value(Bounds b) { object().field("x", b.x).field("y", b.y).field("w", b.w).field("h", b.h); }
+
     void key(const char* k)
     {
-        string(k);
+        value(k);
         text += ": ";
     }
 
-    void bounds(Bounds b)
+    /** One object on one line, `{"a": 1, "b": 2}`: fields are appended in order, the brace closes with it. */
+    class Object
     {
-        text += '{';
-        for (auto [k, v] : { std::pair { "x", b.x }, { "y", b.y }, { "w", b.w }, { "h", b.h } })
+    public:
+        explicit Object(Writer& writer) : w(writer) { w.text += '{'; }
+        ~Object() { w.text += '}'; }
+        Object(const Object&) = delete;
+        Object& operator=(const Object&) = delete;
+
+        template <typename Value>
+        Object& field(const char* name, Value v)
         {
-            if (k[0] != 'x')
-                text += ", ";
-            key(k);
-            number(v);
+            if (!first)
+                w.text += ", ";
+            first = false;
+            w.key(name);
+            w.value(v);
+            return *this;
         }
-        text += '}';
-    }
+
+    private:
+        Writer& w;
+        bool first = true;
+    };
+
+    Object object() { return Object(*this); }
 
     /** Writes `"name": [ item(0), item(1), … ]`, one item per line. */
     template <typename Range, typename Item>
@@ -99,112 +114,46 @@ std::string layoutJson()
     Writer w;
     w.text += "{\n  ";
     w.key("panel");
-    w.text += "{";
-    w.key("width");
-    w.number(kWidth);
-    w.text += ", ";
-    w.key("height");
-    w.number(kHeight);
-    w.text += ", ";
-    w.key("imageScale");
-    w.number(kImageScale);
-    w.text += ", ";
-    w.key("knobLift");
-    w.number(kKnobLift);
-    w.text += ", ";
-    w.key("knobSideInRadii");
-    w.number(kKnobSideInRadii);
-    w.text += ", ";
-    w.key("stripKnobRadiusOfWidth");
-    w.number(kStripKnobRadiusOfWidth);
-    w.text += "},\n";
+    w.object()
+        .field("width", kWidth)
+        .field("height", kHeight)
+        .field("imageScale", kImageScale)
+        .field("knobLift", kKnobLift)
+        .field("knobSideInRadii", kKnobSideInRadii)
+        .field("stripKnobRadiusOfWidth", kStripKnobRadiusOfWidth);
+    w.text += ",\n";
 
     w.list("assets", assets, [&](const PanelAsset& a) {
-        w.text += '{';
-        w.key("name");
-        w.string(a.name);
-        w.text += ", ";
-        w.key("bounds");
-        w.bounds(a.bounds());
-        w.text += ", ";
-        w.key("frames");
-        w.number(a.frames);
-        w.text += ", ";
-        w.key("columns");
-        w.number(a.columns);
-        w.text += ", ";
-        w.key("glass");
-        w.boolean(a.glass);
-        w.text += '}';
+        w.object()
+            .field("name", a.name)
+            .field("bounds", a.bounds())
+            .field("frames", a.frames)
+            .field("columns", a.columns)
+            .field("glass", a.glass);
     });
     w.text += ",\n";
 
     w.list("images", images, [&](const ImageResource& i) {
-        w.text += '{';
-        w.key("name");
-        w.string(i.baseName);
-        w.text += ", ";
-        w.key("kind");
-        w.string(kindName(i.kind));
-        w.text += ", ";
-        w.key("width");
-        w.number(i.width);
-        w.text += ", ";
-        w.key("height");
-        w.number(i.height);
-        w.text += '}';
+        w.object()
+            .field("name", i.baseName)
+            .field("kind", kindName(i.kind))
+            .field("width", i.width)
+            .field("height", i.height);
     });
     w.text += ",\n";
 
     w.list("vus", vus, [&](const VuGeometry& v) {
-        w.text += '{';
-        w.key("bounds");
-        w.bounds(v.bounds());
-        w.text += ", ";
-        w.key("pivotX");
-        w.number(v.pivotX);
-        w.text += ", ";
-        w.key("pivotY");
-        w.number(v.pivotY);
-        w.text += ", ";
-        w.key("length");
-        w.number(v.length);
-        w.text += '}';
+        w.object().field("bounds", v.bounds()).field("pivotX", v.pivotX).field("pivotY", v.pivotY).field("length", v.length);
     });
     w.text += ",\n";
 
     w.list("controls", controls, [&](const ControlPlacement& c) {
-        w.text += '{';
-        w.key("kind");
-        w.string(kindName(c.kind));
-        w.text += ", ";
-        w.key("param");
-        w.string(c.paramId);
+        auto o = w.object();
+        o.field("kind", kindName(c.kind)).field("param", c.paramId);
         if (c.kind == ControlKind::knob)
-        {
-            w.text += ", ";
-            w.key("cx");
-            w.number(c.cx);
-            w.text += ", ";
-            w.key("cy");
-            w.number(c.cy);
-            w.text += ", ";
-            w.key("radius");
-            w.number(c.radius);
-            w.text += ", ";
-            w.key("bounds");
-            w.bounds(knobBounds(c.cx, c.cy, c.radius));
-        }
+            o.field("cx", c.cx).field("cy", c.cy).field("radius", c.radius).field("bounds", knobBounds(c.cx, c.cy, c.radius));
         else
-        {
-            w.text += ", ";
-            w.key("asset");
-            w.string(c.asset);
-            w.text += ", ";
-            w.key("inverted");
-            w.boolean(c.inverted);
-        }
-        w.text += '}';
+            o.field("asset", c.asset).field("inverted", c.inverted);
     });
     w.text += ",\n";
 
@@ -213,28 +162,16 @@ std::string layoutJson()
         { "eq", eqDisplay },     { "preset", presetDisplay }, { "loadReadout", loadReadout },
     };
     w.list("screens", screens, [&](const std::pair<const char*, Bounds>& s) {
-        w.text += '{';
-        w.key("name");
-        w.string(s.first);
-        w.text += ", ";
-        w.key("bounds");
-        w.bounds(s.second);
-        w.text += '}';
+        w.object().field("name", s.first).field("bounds", s.second);
     });
     w.text += ",\n";
 
     w.list("hotSpots", hotSpots, [&](const HotSpotPlacement& h) {
-        w.text += '{';
-        w.key("role");
-        w.string(roleName(h.role));
-        w.text += ", ";
-        w.key("bounds");
-        w.bounds(h.bounds);
-        w.text += '}';
+        w.object().field("role", roleName(h.role)).field("bounds", h.bounds);
     });
     w.text += ",\n";
 
-    w.list("leds", ledSuffixes, [&](const char* suffix) { w.string(suffix); });
+    w.list("leds", ledSuffixes, [&](const char* suffix) { w.value(suffix); });
     w.text += "\n}\n";
     return w.text;
 }
