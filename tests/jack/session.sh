@@ -179,10 +179,25 @@ no_ports_left() {
     [ -z "$left" ] || fail "JACK ports left after $1 quit: $left"
 }
 
+# A throw-away HOME under $work whose stand-alone settings choose JACK; prints its path.
+jack_settings_home() {
+    local home="$work/home"
+    mkdir -p "$home/.config"
+    cat >"$home/.config/TALMO.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
+  </VALUE>
+</PROPERTIES>
+SETTINGS
+    echo "$home"
+}
+
 # Checks that a measurement line ("key=value ...") has KEY within TOLERANCE of EXPECTED.
 within() {
     local line="$1" key="$2" expected="$3" tolerance="$4" value
-    value="$(sed -nE "s/.*\<$key=([-0-9.]+).*/\1/p" <<<"$line")"
+    value="$(field "$line" "$key")"
     [ -n "$value" ] && awk -v a="$value" -v b="$expected" -v t="$tolerance" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'
 }
 field() { sed -nE "s/.*\<$2=([-0-9.]+).*/\1/p" <<<"$1"; }

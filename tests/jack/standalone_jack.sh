@@ -8,16 +8,7 @@ app="$1" render="$2" client="$3"
 source "$(dirname "$0")/session.sh"
 session_start
 
-home="$work/home"
-mkdir -p "$home/.config"
-cat >"$home/.config/TALMO.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+home="$(jack_settings_home)"
 
 # libjack keeps one table of the server's clients' semaphores per process, by client number. A
 # client that closes just as the app (two clients: JUCE's audio and the MIDI port) opens one,

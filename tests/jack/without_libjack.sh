@@ -11,16 +11,7 @@ session_start x11
 libraries=(/usr/lib/*/libjack.so* /usr/lib/libjack.so* /usr/local/lib/libjack.so*)
 unshare --mount --propagation private true 2>/dev/null || skip "no private mount namespace here to hide libjack in"
 
-home="$work/home"
-mkdir -p "$home/.config"
-cat >"$home/.config/TALMO.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+home="$(jack_settings_home)"
 
 # unshare and sh exec the app, so the tracked process is the app itself.
 step "app start without libjack"
