@@ -122,6 +122,11 @@ public:
         not running. */
     bool exactMath = false;
 
+    /** With exactMath, the equaliser keeps the default path's double-precision states: exact arithmetic in every
+        other respect. The states' precision is no approximation, so this is the exact path the default path's
+        faster arithmetic is measured against. Set while the engine is not running. */
+    bool exactWithPreciseEq = false;
+
 private:
     /** Samples rendered per pass of the block loop: voices, then each stage over the pass. */
     static constexpr int kChunk = 256;
