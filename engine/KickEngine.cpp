@@ -382,7 +382,7 @@ TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, in
         stages::PingPongDelay::idle(s.delay, n);
         delayQuiet = std::min(delayQuiet + n, delayLineA.size());
     }
-    if (exactMath && !exactWithPreciseEq)
+    if (!Fast::approximate && !exactWithPreciseEq) // the exact path; the default path runs the precise states
     {
         stages::Equaliser::process(l, n, eqL);
         stages::Equaliser::process(r, n, eqR);
