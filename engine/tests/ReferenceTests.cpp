@@ -138,6 +138,26 @@ TEST(Reference, TheEngineIsBitIdenticalToTheLiteralOneOnEveryFactoryPreset)
     }
 }
 
+TEST(Reference, TheExactPathWithPreciseEqualiserStatesDiffersFromTheLiteralOneInTheEqualiserAlone)
+{
+    // exactWithPreciseEq changes the equaliser's states and nothing else: with the equaliser flat (and with it
+    // the only stage in which the two differ) the output is the literal one bit for bit.
+    const double rates[] = { 44100, 48000, 96000, 192000 };
+    std::mt19937 rng(11);
+    for (int set = 0; set < 8; ++set)
+    {
+        auto p = randomParams(rng);
+        p.eqLow = p.eqLowMid = p.eqHighMid = p.eqHigh = 0;
+        KickEngine engine;
+        engine.exactMath = true;
+        engine.exactWithPreciseEq = true;
+        ReferenceEngine literal;
+        const double rate = rates[set % 4];
+        EXPECT_EQ(largestDifference(renderKicks(engine, p, rate, 0.6), renderKicks(literal, p, rate, 0.6)), 0.0f)
+            << "set " << set;
+    }
+}
+
 TEST(Reference, TheIdlePathIsExactlyTheSampleLoop)
 {
     // After the kick and the limiter's delay have passed, a neutral chain skips whole blocks of silence.
