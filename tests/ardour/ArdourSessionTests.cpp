@@ -65,6 +65,42 @@ float peakDb(const Channels& c, size_t from, size_t count)
     return 20.0f * std::log10(peak);
 }
 
+struct SavedState
+{
+    std::map<std::string, float> values;
+    int presetIndex = -1;
+};
+
+/** The plug-in state in the session's newest saved state folder of the plug-in. */
+SavedState savedPluginState(const fs::path& session)
+{
+    fs::path newest;
+    int newestNumber = -1;
+    for (const auto& entry : fs::recursive_directory_iterator(session / "plugins"))
+    {
+        const auto name = entry.path().parent_path().filename().string();
+        if (entry.path().filename() != "state.ttl" || name.rfind("state", 0) != 0)
+            continue;
+        const int number = std::atoi(name.c_str() + 5);
+        if (number > newestNumber)
+            newestNumber = number, newest = entry.path();
+    }
+    std::smatch match;
+    const auto text = contentOf(newest);
+    SavedState state;
+    if (!std::regex_search(text, match, std::regex(":StateString> \"([^\"]+)\"")))
+        return state;
+    juce::MemoryBlock blob;
+    blob.fromBase64Encoding(juce::String(match[1].str()));
+    const auto xml = talmo::hoststate::readXml(blob.getData(), static_cast<int>(blob.getSize()));
+    if (xml == nullptr)
+        return state;
+    state.presetIndex = xml->getIntAttribute("presetIndex", -1);
+    for (const auto* param : xml->getChildWithTagNameIterator("PARAM"))
+        state.values[param->getStringAttribute("id").toStdString()] = static_cast<float>(param->getDoubleAttribute("value"));
+    return state;
+}
+
 /** Runs a command with Ardour's environment: the test's HOME, our bundle on the LV2 path, no display. */
 class ArdourRun
 {
@@ -108,7 +144,8 @@ protected:
 
         const auto render = [](const std::string& extra, const char* file) {
             const auto command = std::string("'") + TALMO_RENDER_BINARY +
-                                 "' --preset 0 --hits 1,3,5,7 --seconds 8 --rate 48000 --bits 32f " + extra + " -o '" +
+                                 "' --preset 0 --set st_width=0 --hits 1,3,5,7 --seconds 8 --rate 48000 --bits 32f " +
+                                 extra + " -o '" +
                                  (ArdourRun::root / file).string() + "'";
             return ArdourRun::run(command, std::string(file) + ".log");
         };
@@ -118,6 +155,7 @@ protected:
                 ArdourRun::run(ArdourRun::script("reopen.lua"), "reopen.log") == 0 &&
                 ArdourRun::run(exportCommand("reopened.wav"), "reopened.log") == 0 &&
                 render("", "reference.wav") == 0 && render("--set master=-24", "reference-24.wav") == 0;
+        reopenedState = savedPluginState(ArdourRun::root / "kick");
         first = readWav(ArdourRun::root / "first.wav");
         reference = readWav(ArdourRun::root / "reference.wav");
         quieter = readWav(ArdourRun::root / "reference-24.wav");
@@ -146,6 +184,7 @@ protected:
 
     static inline bool ready = false;
     static inline Channels first, reference, quieter;
+    static inline SavedState reopenedState; // as the reopened session left it
 };
 
 TEST_F(ArdourSession, EveryKickStartsOnItsNotesSample)
@@ -180,7 +219,10 @@ TEST_F(ArdourSession, KickPeaksMatchTalmoRenderAndTheMasterAutomationShows)
 
 TEST_F(ArdourSession, ASavedAndReopenedSessionRendersBitIdentically)
 {
-    // The samples, bit for bit; the files differ only in the time stamp of their PEAK chunks.
+    // The samples, bit for bit; the files differ only in the time stamp of their PEAK chunks. The session's
+    // widener is off (its free-running LFO would make any two exports differ).
+    ASSERT_EQ(reopenedState.values.count("st_width"), 1u) << "the session holds no readable plug-in state";
+    EXPECT_EQ(reopenedState.values.at("st_width"), 0.0f);
     const auto again = readWav(ArdourRun::root / "reopened.wav");
     ASSERT_EQ(again.left.size(), first.left.size());
     EXPECT_EQ(std::memcmp(again.left.data(), first.left.data(), first.left.size() * sizeof(float)), 0);
@@ -195,44 +237,6 @@ TEST_F(ArdourSession, ArdourOffersTheFactoryProgramsAsPresets)
     EXPECT_NE(log.find("preset absent|USER / EMPTY 001"), std::string::npos) << log;
 }
 
-namespace
-{
-struct SavedState
-{
-    std::map<std::string, float> values;
-    int presetIndex = -1;
-};
-
-/** The plug-in state in the session's newest saved state folder of the plug-in. */
-SavedState savedPluginState(const fs::path& session)
-{
-    fs::path newest;
-    int newestNumber = -1;
-    for (const auto& entry : fs::recursive_directory_iterator(session / "plugins"))
-    {
-        const auto name = entry.path().parent_path().filename().string();
-        if (entry.path().filename() != "state.ttl" || name.rfind("state", 0) != 0)
-            continue;
-        const int number = std::atoi(name.c_str() + 5);
-        if (number > newestNumber)
-            newestNumber = number, newest = entry.path();
-    }
-    std::smatch match;
-    const auto text = contentOf(newest);
-    SavedState state;
-    if (!std::regex_search(text, match, std::regex(":StateString> \"([^\"]+)\"")))
-        return state;
-    juce::MemoryBlock blob;
-    blob.fromBase64Encoding(juce::String(match[1].str()));
-    const auto xml = talmo::hoststate::readXml(blob.getData(), static_cast<int>(blob.getSize()));
-    if (xml == nullptr)
-        return state;
-    state.presetIndex = xml->getIntAttribute("presetIndex", -1);
-    for (const auto* param : xml->getChildWithTagNameIterator("PARAM"))
-        state.values[param->getStringAttribute("id").toStdString()] = static_cast<float>(param->getDoubleAttribute("value"));
-    return state;
-}
-} // namespace
 
 TEST_F(ArdourSession, APresetAndValuesSetThroughArdourAreThePlugInsOwn)
 {

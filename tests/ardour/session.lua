@@ -1,5 +1,6 @@
--- Creates the session: one MIDI track whose instrument is TALMO by URI, its master automated down to
--- -24 dB between the third and the fourth note. Run by ardour7-lua with TALMO_SESSION and TALMO_URI set.
+-- Creates the session: one MIDI track whose instrument is TALMO by URI, its widener off and its master
+-- automated down to -24 dB between the third and the fourth note. Run by ardour7-lua with TALMO_SESSION and
+-- TALMO_URI set.
 local dir, uri = os.getenv("TALMO_SESSION"), os.getenv("TALMO_URI")
 local rate = 48000
 
@@ -23,9 +24,15 @@ for _, label in ipairs({ "HARD TECHNO / WAREHOUSE HAMMER", "LO-FI / LAST TAL", "
 end
 
 local automatable = insert:to_automatable()
-local automated = false
+local automated, still = false, false
 for param in automatable:all_automatable_params():iter() do
   local control = automatable:automation_control(param, false)
+  if control:name() == "property-" .. uri .. ":st_width" then
+    -- The widener's LFO runs freely, so its phase when an export begins depends on how long the plug-in ran
+    -- before: without it two exports of one session are bit-identical.
+    control:set_value(0, PBD.GroupControlDisposition.NoGroup)
+    still = true
+  end
   if control:name() == "property-" .. uri .. ":master" then
     local list = control:alist()
     list:add(Temporal.timepos_t(0), -1, false, true)
@@ -36,6 +43,8 @@ for param in automatable:all_automatable_params():iter() do
   end
 end
 assert(automated, "no master control")
+assert(still, "no width control")
+ARDOUR.LuaAPI.usleep(300000) -- several process cycles: the value reaches the plug-in before the state is saved
 
 s:save_state("", false, false, false, false, false)
 close_session()
