@@ -14,7 +14,7 @@
 //   3. the peak sample difference to double precision at most 6 dB above the plain transcription's;
 //   4. integer facts unchanged: latency, line and comb lengths, the retrigger fades, the hold phase and the
 //      sample at which each voice ends.
-// The table prints the worst case of each measure and names every render outside a limit; all four are asserted.
+// All four are asserted on every render (a failure names the render); the table prints the worst case of each.
 //
 // The test command renders every sound at one of the four rates (each rate gets a quarter of the sounds);
 // TALMO_ACCURACY_FULL=1 (scripts/accuracy) renders every sound at every rate.
