@@ -201,3 +201,15 @@ within() {
     [ -n "$value" ] && awk -v a="$value" -v b="$expected" -v t="$tolerance" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'
 }
 field() { sed -nE "s/.*\<$2=([-0-9.]+).*/\1/p" <<<"$1"; }
+
+# Holds a measurement of a host's output (PLAYED, heard through VIA) against one of talmo-render's: silence
+# before the note, a kick within 100 ms of it, and peak and energy within 0.5 dB of the render.
+same_kick() {
+    local played="$1" rendered="$2" what="$3" via="$4"
+    echo "$what through $via: $played"
+    echo "$what by talmo-render: $rendered"
+    awk -v s="$(field "$played" silence_dbfs)" 'BEGIN { exit !(s < -90) }' || fail "$what: sound before the note"
+    awk -v o="$(field "$played" onset_ms)" 'BEGIN { exit !(o >= 0 && o < 100) }' || fail "$what: no kick within 100 ms of the note"
+    within "$played" peak_dbfs "$(field "$rendered" peak_dbfs)" 0.5 || fail "$what: the peak differs from talmo-render's by more than 0.5 dB"
+    within "$played" energy_db "$(field "$rendered" energy_db)" 0.5 || fail "$what: the energy differs from talmo-render's by more than 0.5 dB"
+}

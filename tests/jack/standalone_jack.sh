@@ -41,13 +41,7 @@ step "talmo-render"
 bounded 20 "$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >>"$work/render.log" 2>&1 \
     || fail "talmo-render failed (status $?)"
 rendered="$(bounded 10 "$client" measure "$work/render.wav" 2>>"$work/client.log")" || fail "could not measure the render"
-echo "through JACK: $played"
-echo "talmo-render: $rendered"
-
-awk -v s="$(field "$played" silence_dbfs)" 'BEGIN { exit !(s < -90) }' || fail "the app made sound before the note"
-awk -v o="$(field "$played" onset_ms)" 'BEGIN { exit !(o >= 0 && o < 100) }' || fail "no kick within 100 ms of the note"
-within "$played" peak_dbfs "$(field "$rendered" peak_dbfs)" 0.5 || fail "the peak differs from talmo-render's by more than 0.5 dB"
-within "$played" energy_db "$(field "$rendered" energy_db)" 0.5 || fail "the energy differs from talmo-render's by more than 0.5 dB"
+same_kick "$played" "$rendered" "the app's kick" JACK
 
 step "the app's exit on an interrupt"
 kill -INT "$app_pid"

@@ -55,16 +55,6 @@ reports() {
         from && /patch:value/ && p ~ /^[a-z0-9_]+$/ { v = $2; gsub(/"|\^\^.*/, "", v); last[p] = v; p = "" }
         END { for (p in last) print p, last[p] }' "$1"
 }
-# Holds a measurement of jalv's output against one of talmo-render's.
-same_kick() {
-    local played="$1" rendered="$2" what="$3"
-    echo "$what through jalv: $played"
-    echo "$what by talmo-render: $rendered"
-    awk -v s="$(field "$played" silence_dbfs)" 'BEGIN { exit !(s < -90) }' || fail "$what: sound before the note"
-    awk -v o="$(field "$played" onset_ms)" 'BEGIN { exit !(o >= 0 && o < 100) }' || fail "$what: no kick within 100 ms of the note"
-    within "$played" peak_dbfs "$(field "$rendered" peak_dbfs)" 0.5 || fail "$what: the peak differs from talmo-render's by more than 0.5 dB"
-    within "$played" energy_db "$(field "$rendered" energy_db)" 0.5 || fail "$what: the energy differs from talmo-render's by more than 0.5 dB"
-}
 
 # jalv's top-level window is named after the plug-in; the editor is the innermost window in it.
 # Its id lands in $ui.
@@ -103,7 +93,7 @@ step "the test client's note through jalv"
 played="$(play)" || fail "the test client could not play through jalv"
 step "talmo-render of program 0"
 rendered="$(render --preset 0)" || fail "talmo-render --preset 0 failed"
-same_kick "$played" "$rendered" "program 0"
+same_kick "$played" "$rendered" "program 0" jalv
 stop_jalv
 
 # --- 2. a preset from jalv's preset option and a parameter from the host
@@ -115,7 +105,7 @@ awk -v a="$(field "$reference" energy_db)" -v b="$(field "$expected" energy_db)"
 start_jalv --dump --preset "$uri:preset$((preset_program + 1))" --control "talmo_master=$master"
 step "the test client's note through jalv"
 played="$(play)" || fail "the test client could not play through jalv"
-same_kick "$played" "$expected" "program $preset_program at master $master dB"
+same_kick "$played" "$expected" "program $preset_program at master $master dB" jalv
 stop_jalv
 
 # The plug-in tells the host its parameter values ("Plugin => UI" patch:Set, the path every change
