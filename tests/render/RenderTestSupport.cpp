@@ -5,12 +5,15 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <memory>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,11 +22,20 @@ namespace talmo::cli::test
 
 std::string scratchHome()
 {
+    // mkdtemp, not a free name looked up and then made: CTest runs several of these processes at once,
+    // and two that picked the same name would share a home and delete each other's folders.
     static const auto home = [] {
-        auto f = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("talmo-render-tests", "", false);
-        f.createDirectory();
-        return f.getFullPathName().toStdString();
+        auto path = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                        .getChildFile("talmo-render-tests-XXXXXX")
+                        .getFullPathName()
+                        .toStdString();
+        // Open to all as the temporary folder's other children are: some tests run the tool as nobody.
+        if (mkdtemp(path.data()) == nullptr || chmod(path.c_str(), 0755) != 0)
+        {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        return path;
     }();
     return home;
 }
