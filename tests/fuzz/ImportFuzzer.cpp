@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& p = talmo::fuzz::processor();
-    static const auto file = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("fuzz.talmopreset");
+    // In the run's private HOME: a name shared in the temporary folder would be another run's input too.
+    static const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("fuzz.talmopreset");
     file.replaceWithData(data, size); // an empty input deletes the file: the actions then do nothing
     const bool exists = file.existsAsFile();
     int messages = 0;
