@@ -12,9 +12,10 @@ BankFile::BankFile(juce::File presetFolder)
 
 std::unique_ptr<juce::XmlElement> BankFile::read()
 {
-    if (!bankFile.existsAsFile())
+    ReadFailure failure = ReadFailure::none;
+    auto root = loadXmlFile(bankFile, kMaxBankFileBytes, &failure);
+    if (failure == ReadFailure::missing)
         return nullptr;
-    auto root = loadXmlFile(bankFile);
     if (root != nullptr && root->getTagName().equalsIgnoreCase(kRootTag))
         return root;
     keepBeforeWrite = true;

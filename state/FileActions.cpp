@@ -47,7 +47,7 @@ bool importPreset(PresetManager& presets, const juce::File& chosen, const Messag
     if (chosen == juce::File() || !chosen.existsAsFile())
         return false;
 
-    const auto root = loadXmlFile(chosen);
+    const auto root = loadXmlFile(chosen, kMaxPresetFileBytes);
     auto values = root != nullptr && root->getTagName().equalsIgnoreCase(kPresetRootTag)
                       ? PresetManager::readValues(*root)
                       : PresetManager::Values {};
@@ -75,7 +75,7 @@ bool importBank(PresetManager& presets, const juce::File& chosen, const MessageS
     if (chosen == juce::File() || !chosen.existsAsFile())
         return false;
 
-    const auto root = loadXmlFile(chosen);
+    const auto root = loadXmlFile(chosen, kMaxBankFileBytes);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(BankFile::kRootTag))
     {
         report(sink, kReadError);

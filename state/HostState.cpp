@@ -1,6 +1,7 @@
 #include "HostState.h"
 
 #include "AttributeNumbers.h"
+#include "FileRead.h"
 #include "XmlFiles.h"
 
 namespace talmo::hoststate
@@ -31,8 +32,7 @@ std::unique_ptr<juce::XmlElement> readXml(const void* data, int sizeInBytes)
     const auto length = juce::ByteOrder::littleEndianInt(bytes + 4);
     if (length == 0 || length > static_cast<juce::uint32>(sizeInBytes - kHeaderBytes))
         return nullptr;
-    // Invalid UTF-8 is read as Windows-1252 rather than decoded past the end of the text.
-    return parseXmlText(juce::String::createStringFromData(bytes + kHeaderBytes, static_cast<int>(length)));
+    return parseXmlText(textFromBytes(bytes + kHeaderBytes, length));
 }
 
 void dropNonFiniteValues(juce::XmlElement& root)

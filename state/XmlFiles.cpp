@@ -35,9 +35,14 @@ std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text)
     return root;
 }
 
-std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file)
+std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file, size_t maxBytes, ReadFailure* failure)
 {
-    return parseXmlText(file.loadFileAsString());
+    const auto read = readRegularFile(file, maxBytes);
+    if (failure != nullptr)
+        *failure = read.failure;
+    if (!read.ok())
+        return nullptr;
+    return parseXmlText(textFromBytes(read.bytes.data(), read.bytes.size()));
 }
 
 bool writeXmlFile(const juce::XmlElement& xml, const juce::File& target)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileRead.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -11,9 +13,11 @@ namespace talmo
     an attribute name within one element (not well-formed XML). */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text);
 
-/** Reads a whole file (UTF-8, or Windows-1252 when it is not valid UTF-8) and parses it as parseXmlText does.
-    External entities are never resolved. */
-std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file);
+/** Reads a regular file of at most maxBytes (readRegularFile), decodes it (textFromBytes) and parses it as
+    parseXmlText does. External entities are never resolved. Null when the file cannot be read or parsed;
+    failure, when given, receives why the file was not read (none when it was read but did not parse). */
+std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file, size_t maxBytes,
+                                             ReadFailure* failure = nullptr);
 
 /** Writes a document in the default text format (UTF-8 declaration, CR LF, 60-column attribute wrapping)
     to a temporary file beside the target, which then replaces the target: an interrupted write leaves the

@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "state/FileRead.h"
 #include "state/XmlGuard.h"
 
 #include <cstdint>
@@ -7,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& p = talmo::fuzz::processor();
-    // Decoded as file reading decodes: UTF-8 when valid, otherwise Windows-1252.
-    const auto text = juce::String::createStringFromData(data, static_cast<int>(size));
+    // Decoded as file reading decodes: UTF-16 with its mark, UTF-8 when valid, otherwise Windows-1252.
+    const auto text = talmo::textFromBytes(data, size);
     if (!talmo::isSafeToParse(text))
         return 0;
     const auto root = juce::XmlDocument::parse(text);

@@ -12,7 +12,7 @@ using namespace talmo::test;
 namespace
 {
 constexpr int kDeepNesting = 100000; // far beyond what the parser's recursion survives on a normal stack
-constexpr size_t kHugeAttributeBytes = 10 * 1024 * 1024;
+constexpr size_t kHugeAttributeBytes = 1024 * 1024;
 constexpr size_t kGarbageBytes = 4096;
 constexpr unsigned kGarbageSeed = 12345;
 
@@ -94,9 +94,11 @@ std::vector<BankCase> bankCases()
         { "duplicate slots", bank(preset("5", "FIRST", "p_master=\"1\"") + preset("5", "SECOND", "p_master=\"2\"")),
           { { 5, { "SECOND", { { "master", 2.0f } } } } },
           false },
-        { "10 MB attribute", bank(preset("1", huge, "p_master=\"1\" p_unknown=\"" + huge + "\"")),
+        { "1 MB attributes", bank(preset("1", huge, "p_master=\"1\" p_unknown=\"" + huge + "\"")),
           { { 1, { std::string(24, 'A'), { { "master", 1.0f } } } } },
           false },
+        { "larger than a bank can be",
+          bank(preset("1", "A", "p_master=\"1\"") + std::string(kMaxBankFileBytes, ' ')), {}, true },
         { "deeply nested elements", deeplyNested("TalmoUserBank"), {}, true },
         { "nested entity", kDeclaration + nestedEntity("TalmoUserBank"), {}, true },
         { "processing instruction before text", kDeclaration + "<TalmoUserBank><?x?>text</TalmoUserBank>", {}, true },

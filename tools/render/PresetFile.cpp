@@ -70,7 +70,7 @@ PresetFileValues readPresetFile(const std::string& path)
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(path));
     if (const auto problem = openProblem(file.getFullPathName().toStdString()))
         throw ioError(what + ": " + *problem);
-    const auto root = talmo::loadXmlFile(file);
+    const auto root = talmo::loadXmlFile(file, talmo::kMaxPresetFileBytes);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(kPresetRoot))
         throw ioError(what + ": this file could not be read (not a TALMO preset file)");
     PresetFileValues read;
