@@ -82,7 +82,7 @@ TEST_F(FileActions, ImportedNames)
     };
     for (const auto& c : cases)
     {
-        m.userSlots[0] = PresetManager::emptyUser(0);
+        ASSERT_TRUE(m.deleteUser(0));
         ASSERT_TRUE(importPreset(m, folder.write(c.fileName, kDeclaration + c.root), {})) << c.root;
         EXPECT_EQ(m.userSlots[0].name, c.expected) << c.root;
     }
@@ -102,7 +102,7 @@ TEST_F(FileActions, CancelledOrMissingFilesDoNothingSilently)
     EXPECT_FALSE(exportBank(m, juce::File(), sink));
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
-    EXPECT_EQ(folder.names(), std::vector<juce::String> { BankFile::kFileName });
+    EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, BankFile::kFileName }));
 }
 
 TEST_F(FileActions, FailedExportsSayTheFileCouldNotBeWritten)
