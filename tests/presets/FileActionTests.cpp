@@ -196,3 +196,39 @@ TEST_F(FileActions, ChoosersOfTheFileCommands)
               juce::File::createLegalFileName(juce::String::fromUTF8(m.factoryPresets[0].name.c_str()))
                   + kPresetExtension);
 }
+
+TEST(ExportFileStem, SuggestedNamesAreNeverEmptyHiddenOrAPath)
+{
+    const struct
+    {
+        const char* name;
+        const char* stem;
+    } cases[] = {
+        { "MY KICK #1", "MY KICK 1" },
+        { "###", kFallbackStem },
+        { ".", kFallbackStem },
+        { "..", kFallbackStem },
+        { "", kFallbackStem },
+        { "   ", kFallbackStem },
+        { "...KICK", "KICK" },
+        { ". . KICK", "KICK" },
+        { "../KICK", "KICK" },
+        { "\\KICK", "KICK" },
+        { "A/B", "AB" },
+        { "KICK.", "KICK." },
+        { "-RF", "-RF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exportFileStem(c.name), c.stem) << '"' << c.name << '"';
+}
+
+TEST_F(FileActions, AnExportOfASlotWhoseNameLeavesNoFileNameSuggestsThePlainName)
+{
+    for (const char* name : { "###", ".", ".." })
+    {
+        ASSERT_TRUE(m.storeUser(0, name));
+        const auto suggested = suggestedPresetFile(m, folder.dir);
+        EXPECT_EQ(suggested.getFileName(), juce::String(kFallbackStem) + kPresetExtension) << name;
+        EXPECT_EQ(suggested.getParentDirectory(), folder.dir) << name;
+    }
+}
