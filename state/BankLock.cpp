@@ -19,8 +19,9 @@ constexpr auto kPollStep = std::chrono::microseconds(200);
 
 BankLock::BankLock(const juce::File& lockFile, int waitMs)
 {
+    // Read-only is enough for flock, so a lock file another user created still serves.
     const int opened = ::open(lockFile.getFullPathName().toRawUTF8(),
-                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+                              O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (opened < 0)
         return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
