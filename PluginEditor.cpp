@@ -352,6 +352,8 @@ void TalmoPanel::timerCallback()
 
     if (hovered != nullptr && valuePopup.isVisible())
         showValueFor(hovered);
+    if (notice.expire(nowMs()))
+        showPresetLines();
 
     updateMeters(false);
 }
@@ -381,9 +383,26 @@ void TalmoPanel::computePreview()
         paramSnapshot.push_back(raw != nullptr ? raw->load(std::memory_order_relaxed) : 0.0f);
     lastPreviewMs = nowMs();
     ++previewsRendered;
+    showPresetLines();
+}
 
-    const auto [line1, line2] = talmo::panel::presetDisplayLines(processor.presetManager);
+void TalmoPanel::showPresetLines()
+{
+    const auto [line1, line2] =
+        notice.showing() ? notice.lines() : talmo::panel::presetDisplayLines(processor.presetManager);
     presetMatrix->setLines(line1, line2);
+}
+
+void TalmoPanel::showFailure(const char* headline)
+{
+    notice.show(headline, nowMs());
+    showPresetLines();
+}
+
+void TalmoPanel::reloadBank()
+{
+    processor.presetManager.reloadBank();
+    showPresetLines(); // the current slot may have been renamed or emptied by another instance
 }
 
 //==============================================================================
@@ -468,6 +487,7 @@ void TalmoPanel::setBand(int band, float gainDb)
 //==============================================================================
 void TalmoPanel::stepPreset(int step)
 {
+    notice.clear();
     talmo::panel::stepPreset(processor.presetManager, step);
     computePreview();
 }
@@ -477,6 +497,7 @@ void TalmoPanel::showBrowser(int menu)
     talmo::ui::HotSpot* anchors[] = { presetSpot, factorySpot, userSpot, loadSpot };
     if (menu < 0 || menu > 3)
         return;
+    reloadBank();
     auto m = talmo::panel::browserMenu(processor.presetManager, menu);
     m.setLookAndFeel(&lookAndFeel);
     menuShowing = true;
@@ -492,6 +513,11 @@ void TalmoPanel::showBrowser(int menu)
 void TalmoPanel::menuChosen(int result)
 {
     auto& presets = processor.presetManager;
+    if (result != 0 && notice.showing())
+    {
+        notice.clear();
+        showPresetLines();
+    }
     const auto outcome = talmo::panel::applyMenuResult(presets, result);
     if (outcome.fileCommand != 0)
         talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser,
@@ -501,19 +527,35 @@ void TalmoPanel::menuChosen(int result)
                                               });
     if (outcome.openFolder)
         PresetManager::presetFolder().startAsProcess();
+    if (outcome.deleteFailed)
+        showFailure(talmo::panel::kDeleteFailed);
     if (outcome.preview)
         computePreview();
 }
 
-void TalmoPanel::openSaveDialog()
+void TalmoPanel::openSaveDialog(const std::optional<talmo::panel::SaveChoice>& retry)
 {
     if (openDialog != nullptr)
         return; // one at a time
-    openDialog = talmo::panel::showSaveDialog(processor.presetManager, lookAndFeel, *this,
-                                              [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
-                                                  if (safe != nullptr)
-                                                      safe->computePreview();
-                                              });
+    reloadBank();
+    const juce::Component::SafePointer<TalmoPanel> safe(this);
+    const auto afterConfirm = [safe](bool stored, const talmo::panel::SaveChoice& choice) {
+        if (safe == nullptr)
+            return;
+        if (stored)
+        {
+            safe->notice.clear();
+            safe->computePreview();
+            return;
+        }
+        safe->showFailure(talmo::panel::kSaveFailed);
+        // This dialog is deleted once its callback returns; the next one keeps what was typed for another try.
+        juce::MessageManager::callAsync([safe, choice] {
+            if (safe != nullptr)
+                safe->openSaveDialog(choice);
+        });
+    };
+    openDialog = talmo::panel::showSaveDialog(processor.presetManager, lookAndFeel, *this, afterConfirm, retry);
 }
 
 //==============================================================================

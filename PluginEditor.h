@@ -5,7 +5,9 @@
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
 #include "ui/panel/MeterLogic.h"
+#include "ui/panel/PresetNotice.h"
 #include "ui/panel/PreviewRender.h"
+#include "ui/panel/SaveDialog.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -70,14 +72,16 @@ public:
     /** Steps to the next (+1) or previous (-1) existing program and renders it. */
     void stepPreset(int step);
 
-    /** Opens browser menu 0 (preset display), 1 (factory), 2 (user bank) or 3 (load), asynchronously. */
+    /** Opens browser menu 0 (preset display), 1 (factory), 2 (user bank) or 3 (load), asynchronously, with the
+        bank as the file holds it now. */
     void showBrowser(int menu);
 
     /** Carries out a browser menu's result. */
     void menuChosen(int result);
 
-    /** Opens the modal save dialog; returns at once. */
-    void openSaveDialog();
+    /** Opens the modal save dialog, with the bank as the file holds it now; returns at once. A save that fails
+        is shown on the preset display and the dialog opens again with what was chosen. */
+    void openSaveDialog(const std::optional<talmo::panel::SaveChoice>& retry = std::nullopt);
 
     // Read-only views for the editor's tests and tools.
     juce::Component* controlFor(const juce::String& paramId) const;
@@ -116,6 +120,9 @@ private:
     void buildLeds();
     void buildHotSpots();
     void hidePopup();
+    void reloadBank();
+    void showPresetLines();
+    void showFailure(const char* headline);
     float eqResponseDb(double hz);
     void setBand(int band, float gainDb);
     static void setLed(talmo::ui::ImageLed* led, float level);
@@ -154,6 +161,7 @@ private:
     double lastPreviewMs = 0;
     int previewsRendered = 0;
     talmo::panel::PreviewLevels previewLevels;
+    talmo::panel::PresetNotice notice;
     juce::dsp::FFT fft;
     talmo::panel::PreviewScratch previewScratch;
     talmo::panel::MeterState meterState;

@@ -22,6 +22,12 @@ std::unique_ptr<juce::XmlElement> BankFile::read()
     return nullptr;
 }
 
+BankLock BankFile::lock(int waitMs) const
+{
+    folder.createDirectory();
+    return BankLock(folder.getChildFile(kLockFileName), waitMs);
+}
+
 juce::File BankFile::nextKeptCopy() const
 {
     const auto stem = bankFile.getFileNameWithoutExtension() + " unreadable";

@@ -57,16 +57,19 @@ bool importPreset(PresetManager& presets, const juce::File& chosen, const Messag
         return false;
     }
 
-    const int slot = presets.firstEmptySlot();
-    auto& target = presets.userSlots[static_cast<size_t>(slot)];
-    target.category = "USER";
-    target.name = PresetManager::cleanName(importedName(*root, chosen), slot).toStdString();
-    target.values = std::move(values);
-    target.isUser = true;
-    presets.saveUserBank();
-
+    const auto name = importedName(*root, chosen);
+    int slot = 0;
+    const bool written = presets.changeBank([&](PresetManager::Slots& slots) {
+        slot = PresetManager::firstEmptySlot(slots); // of the bank as it is now, with other instances' slots
+        slots[static_cast<size_t>(slot)] = { "USER", PresetManager::cleanName(name, slot).toStdString(), values, true };
+    });
+    if (!written)
+    {
+        report(sink, kBankWriteError);
+        return false;
+    }
     presets.currentIndex = slot + PresetManager::kNumFactory;
-    presets.apply(target.values);
+    presets.apply(values);
     return true;
 }
 
@@ -81,8 +84,13 @@ bool importBank(PresetManager& presets, const juce::File& chosen, const MessageS
         report(sink, kReadError);
         return false;
     }
-    presets.readBank(root->getFirstChildElement());
-    presets.saveUserBank();
+    if (!presets.changeBank([&root](PresetManager::Slots& slots) {
+            PresetManager::readBank(slots, root->getFirstChildElement());
+        }))
+    {
+        report(sink, kBankWriteError);
+        return false;
+    }
     return true;
 }
 
@@ -106,11 +114,17 @@ bool exportBank(const PresetManager& presets, const juce::File& chosen, const Me
     return write(*presets.bankXml(), chosen, sink);
 }
 
+juce::String exportFileStem(const juce::String& name)
+{
+    // Leading dots would hide the file from the choosers (or make it "." or ".."); separators would make a path.
+    const auto legal = juce::File::createLegalFileName(name).trimCharactersAtStart("./\\ ").trimEnd();
+    return legal.isEmpty() ? juce::String(kFallbackStem) : legal;
+}
+
 juce::File suggestedPresetFile(const PresetManager& presets, const juce::File& folder)
 {
     const auto& current = presets.program(presets.currentIndex);
-    return folder.getChildFile(juce::File::createLegalFileName(juce::String::fromUTF8(current.name.c_str()))
-                               + kPresetExtension);
+    return folder.getChildFile(exportFileStem(juce::String::fromUTF8(current.name.c_str())) + kPresetExtension);
 }
 
 } // namespace talmo::fileactions

@@ -20,12 +20,7 @@ PresetManager::PresetManager(juce::AudioProcessorValueTreeState& tree, juce::Fil
     for (const auto& row : talmo::allParams())
         params.push_back(apvts.getParameter(row.id));
 
-    userSlots.reserve(kNumUserSlots);
-    for (int slot = 0; slot < kNumUserSlots; ++slot)
-        userSlots.push_back(emptyUser(slot));
-
-    if (const auto root = bankFile.read())
-        readBank(root->getFirstChildElement());
+    userSlots = readBankFile();
 }
 
 juce::File PresetManager::presetFolder()
@@ -82,31 +77,68 @@ juce::String PresetManager::cleanName(const juce::String& text, int slot)
     return kept.substring(0, 24);
 }
 
-void PresetManager::storeUser(int slot, const juce::String& text)
+bool PresetManager::storeUser(int slot, const juce::String& text)
 {
     slot = juce::jlimit(0, kNumUserSlots - 1, slot);
-    auto& target = userSlots[static_cast<size_t>(slot)];
-    target.category = "USER";
-    target.name = cleanName(text, slot).toStdString();
-    target.values = snapshot();
-    target.isUser = true;
+    const talmo::PresetData stored { "USER", cleanName(text, slot).toStdString(), snapshot(), true };
+    if (!changeBank([&](Slots& slots) { slots[static_cast<size_t>(slot)] = stored; }))
+        return false;
     currentIndex = slot + kNumFactory;
-    saveUserBank();
+    return true;
 }
 
-void PresetManager::deleteUser(int slot)
+bool PresetManager::deleteUser(int slot)
 {
     slot = juce::jlimit(0, kNumUserSlots - 1, slot);
-    userSlots[static_cast<size_t>(slot)] = emptyUser(slot);
-    if (currentIndex == slot + kNumFactory)
+    return changeBank([slot](Slots& slots) { slots[static_cast<size_t>(slot)] = emptyUser(slot); });
+}
+
+bool PresetManager::changeBank(const std::function<void(Slots&)>& edit)
+{
+    const auto lock = bankFile.lock();
+    if (!lock.held())
+        return false;
+    auto read = readBankFile();
+    auto changed = read;
+    edit(changed);
+    const bool written = bankFile.write(*bankXml(changed));
+    adopt(std::move(written ? changed : read));
+    return written;
+}
+
+void PresetManager::reloadBank()
+{
+    adopt(readBankFile()); // a write replaces the file whole, so a read needs no lock
+}
+
+PresetManager::Slots PresetManager::readBankFile()
+{
+    Slots slots;
+    slots.reserve(kNumUserSlots);
+    for (int slot = 0; slot < kNumUserSlots; ++slot)
+        slots.push_back(emptyUser(slot));
+    if (const auto root = bankFile.read())
+        readBank(slots, root->getFirstChildElement());
+    return slots;
+}
+
+void PresetManager::adopt(Slots slots)
+{
+    userSlots = std::move(slots);
+    // As after deleteUser: the sound stays, only the selection falls back.
+    if (currentIndex >= kNumFactory && program(currentIndex).values.empty())
         currentIndex = 0;
-    saveUserBank();
 }
 
 int PresetManager::firstEmptySlot() const
 {
+    return firstEmptySlot(userSlots);
+}
+
+int PresetManager::firstEmptySlot(const Slots& slots)
+{
     for (int slot = 0; slot < kNumUserSlots; ++slot)
-        if (userSlots[static_cast<size_t>(slot)].values.empty())
+        if (slots[static_cast<size_t>(slot)].values.empty())
             return slot;
     return kNumUserSlots - 1;
 }
@@ -129,8 +161,8 @@ void PresetManager::selectProgram(int index)
     apply(p.values);
 }
 
-void PresetManager::saveUserBank() const
+bool PresetManager::saveUserBank()
 {
-    if (const auto bank = bankXml())
-        bankFile.write(*bank);
+    const auto whole = userSlots;
+    return changeBank([&whole](Slots& slots) { slots = whole; });
 }

@@ -5,17 +5,21 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 /** Owner of the factory presets, the 100 user slots and the selected program, and the only bridge between
     preset values and the live parameters. Program index: 0-99 factory presets, 100-199 user slots 0-99.
-    Every change of a slot rewrites the bank file at once. Message thread only. */
+    The bank file is shared with the user's other instances: every change of a slot reads it again, applies
+    only that change and writes it at once, and the slots in memory are always those of the file as last read
+    or written. Message thread only. */
 class PresetManager
 {
 public:
     using Values = std::map<std::string, float>;
+    using Slots = std::vector<talmo::PresetData>;
 
     static constexpr int kNumFactory = 100;
     static constexpr int kNumUserSlots = 100;
@@ -39,15 +43,25 @@ public:
     /** Trimmed, upper case, only A-Z 0-9 space - _ . # +, at most 24 characters; "MY KICK nnn" when empty. */
     static juce::String cleanName(const juce::String& text, int slot);
 
-    /** Stores the current sound in a slot (limited to 0..99), selects it and rewrites the bank file. */
-    void storeUser(int slot, const juce::String& text);
+    /** Stores the current sound in a slot (limited to 0..99) of the bank file and selects it. False when the
+        bank file was not written: then the slot and the current program stay as they were. */
+    bool storeUser(int slot, const juce::String& text);
 
-    /** Empties a slot (limited to 0..99); the current program falls back to 0 if it was that slot, without
-        touching the sound. Rewrites the bank file. */
-    void deleteUser(int slot);
+    /** Empties a slot (limited to 0..99) of the bank file; the current program falls back to 0 if it was that
+        slot, without touching the sound. False, changing nothing, when the bank file was not written. */
+    bool deleteUser(int slot);
+
+    /** The one way the bank changes: under the bank file's lock, reads the file, lets edit change the slots
+        read and writes them. The slots in memory become those written, or those read when the write failed
+        (the file is left as it was). False when the lock was not had in time or the file was not written. */
+    bool changeBank(const std::function<void(Slots&)>& edit);
+
+    /** Reads the bank file again, for slots that other instances changed. */
+    void reloadBank();
 
     /** The lowest empty slot, or 99 when every slot is filled. */
     int firstEmptySlot() const;
+    static int firstEmptySlot(const Slots& slots);
 
     /** The program at an index limited to 0..199. */
     const talmo::PresetData& program(int index) const;
@@ -55,8 +69,8 @@ public:
     /** Selects and applies a program (index limited to 0..199); an empty user slot is refused. */
     void selectProgram(int index);
 
-    /** Writes the bank to the bank file; failure is not reported and the next change writes again. */
-    void saveUserBank() const;
+    /** Writes the slots in memory over the whole bank file, whatever it holds; false when not written. */
+    bool saveUserBank();
 
     // The bank and value XML of the preset and bank files.
     static void writeValues(juce::XmlElement& element, const Values& values);
@@ -65,16 +79,24 @@ public:
         a number as written; changes nothing. */
     static std::vector<std::pair<std::string, juce::String>> valueTexts(const juce::XmlElement& element);
     std::unique_ptr<juce::XmlElement> bankXml() const;
+    static std::unique_ptr<juce::XmlElement> bankXml(const Slots& slots);
     void readBank(const juce::XmlElement* firstChild);
+    /** Reads the "Preset" children over the slots they name. */
+    static void readBank(Slots& slots, const juce::XmlElement* firstChild);
 
     const juce::File& folder() const { return presetFolderPath; }
 
     juce::AudioProcessorValueTreeState& apvts;
     std::vector<talmo::PresetData> factoryPresets;
-    std::vector<talmo::PresetData> userSlots;
+    Slots userSlots;
     int currentIndex = 0;
 
 private:
+    /** 100 empty slots with the bank file read over them (none of it when it cannot be read). */
+    Slots readBankFile();
+    /** Makes slots the bank in memory; a current slot they leave empty is no longer selected. */
+    void adopt(Slots slots);
+
     juce::File presetFolderPath;
     mutable talmo::BankFile bankFile;
     std::vector<juce::RangedAudioParameter*> params; // by table row; null where the tree lacks the ID

@@ -93,10 +93,15 @@ std::vector<std::pair<std::string, juce::String>> PresetManager::valueTexts(cons
 
 std::unique_ptr<juce::XmlElement> PresetManager::bankXml() const
 {
+    return bankXml(userSlots);
+}
+
+std::unique_ptr<juce::XmlElement> PresetManager::bankXml(const Slots& slots)
+{
     auto root = std::make_unique<juce::XmlElement>(talmo::BankFile::kRootTag);
     for (int slot = 0; slot < kNumUserSlots; ++slot)
     {
-        const auto& p = userSlots[static_cast<size_t>(slot)];
+        const auto& p = slots[static_cast<size_t>(slot)];
         if (p.values.empty())
             continue;
         auto* child = root->createNewChildElement("Preset");
@@ -109,6 +114,11 @@ std::unique_ptr<juce::XmlElement> PresetManager::bankXml() const
 
 void PresetManager::readBank(const juce::XmlElement* firstChild)
 {
+    readBank(userSlots, firstChild);
+}
+
+void PresetManager::readBank(Slots& slots, const juce::XmlElement* firstChild)
+{
     for (const auto* child = firstChild; child != nullptr; child = child->getNextElement())
     {
         if (!child->hasAttribute("slot"))
@@ -119,7 +129,7 @@ void PresetManager::readBank(const juce::XmlElement* firstChild)
         auto values = readValues(*child);
         if (values.empty())
             continue; // holds no known value: it would only empty a slot under a new name
-        auto& target = userSlots[static_cast<size_t>(slot)];
+        auto& target = slots[static_cast<size_t>(slot)];
         target.category = "USER";
         target.name = cleanName(child->getStringAttribute("name"), slot).toStdString();
         target.values = std::move(values);

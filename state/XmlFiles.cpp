@@ -2,7 +2,10 @@
 
 #include "XmlGuard.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <set>
+#include <unistd.h>
 
 namespace talmo
 {
@@ -21,6 +24,30 @@ bool repeatsAnAttribute(const juce::XmlElement& element)
         if (repeatsAnAttribute(*child))
             return true;
     return false;
+}
+
+/** Writes all the bytes to a new file and syncs it. A short write (a full disk, a file size limit) counts as a
+    failure: the framework's file stream takes one for success and would let a cut document replace the file. */
+bool writeNewFile(const juce::File& file, const void* data, size_t size)
+{
+    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const auto* bytes = static_cast<const char*>(data);
+    bool ok = true;
+    while (ok && size > 0)
+    {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written > 0)
+        {
+            bytes += written;
+            size -= static_cast<size_t>(written);
+        }
+        else
+            ok = written < 0 && errno == EINTR;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 } // namespace
 
@@ -47,8 +74,11 @@ std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file, size_t max
 
 bool writeXmlFile(const juce::XmlElement& xml, const juce::File& target)
 {
-    // XmlElement::writeTo(File) writes through a juce::TemporaryFile and moves it over the target.
-    return xml.writeTo(target, juce::XmlElement::TextFormat());
+    juce::MemoryOutputStream text;
+    xml.writeTo(text, juce::XmlElement::TextFormat());
+    const juce::TemporaryFile temporary(target); // beside the target; removed again unless it replaced it
+    return writeNewFile(temporary.getFile(), text.getData(), text.getDataSize())
+           && temporary.overwriteTargetFileWithTemporary();
 }
 
 } // namespace talmo

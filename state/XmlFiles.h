@@ -21,7 +21,8 @@ std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file, size_t max
 
 /** Writes a document in the default text format (UTF-8 declaration, CR LF, 60-column attribute wrapping)
     to a temporary file beside the target, which then replaces the target: an interrupted write leaves the
-    old file whole. False when the file could not be written. */
+    old file whole. False when the document could not be written whole (a full disk): the target is then
+    left as it was. */
 bool writeXmlFile(const juce::XmlElement& xml, const juce::File& target);
 
 } // namespace talmo

@@ -30,6 +30,7 @@ public:
     TemporaryHome& operator=(const TemporaryHome&) = delete;
 
     bool ok() const { return made; }
+    std::filesystem::path folder() const { return path; }
 
 private:
     std::string path;

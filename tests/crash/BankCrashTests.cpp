@@ -10,7 +10,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +24,8 @@ namespace
 namespace fs = std::filesystem;
 constexpr const char* kBankFile = "user_presets.xml";
 constexpr int kKills = 60;
+constexpr int kRounds = 1000;   // saves of each sharing writer
+constexpr int kOwnSlots = 2;    // slots each of them saves into in turn
 
 std::string bytesOf(const fs::path& p)
 {
@@ -31,16 +35,22 @@ std::string bytesOf(const fs::path& p)
     return s.str();
 }
 
-/** Starts the writer and returns its pid; with a pipe, waits until it says it is writing. */
-pid_t spawnWriter(const fs::path& folder, std::vector<std::string> args, bool waitForStart)
+/** Starts the writer and returns its pid; with a pipe, waits until it says it is writing. With input, its
+    standard input is a pipe whose writing end input receives. */
+pid_t spawnWriter(const fs::path& folder, std::vector<std::string> args, bool waitForStart, int* input = nullptr)
 {
-    int out[2];
-    if (pipe(out) != 0)
+    int out[2], in[2] = { -1, -1 };
+    if (pipe(out) != 0 || (input != nullptr && pipe(in) != 0))
         return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (input != nullptr)
+    {
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+    }
     args.insert(args.begin(), { TALMO_BANK_WRITER, folder.string() });
     std::vector<char*> argv;
     for (auto& a : args)
@@ -50,6 +60,11 @@ pid_t spawnWriter(const fs::path& folder, std::vector<std::string> args, bool wa
     const int rc = posix_spawn(&pid, TALMO_BANK_WRITER, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    if (input != nullptr)
+    {
+        close(in[0]);
+        *input = in[1];
+    }
     if (rc == 0 && waitForStart)
     {
         char c;
@@ -73,6 +88,16 @@ std::string writeOnce(const fs::path& folder, const char* which)
     const int status = waitFor(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     return bytesOf(folder / kBankFile);
+}
+
+/** Slot number to name, as the bank file holds them. */
+std::map<int, std::string> slotNames(const std::string& bank)
+{
+    static const std::regex preset(R"re(slot="(\d+)"\s+name="([^"]*)")re");
+    std::map<int, std::string> names;
+    for (std::sregex_iterator it(bank.begin(), bank.end(), preset), end; it != end; ++it)
+        names[std::stoi((*it)[1])] = (*it)[2];
+    return names;
 }
 } // namespace
 
@@ -104,4 +129,38 @@ TEST(BankCrash, AKilledSaveLeavesTheOldOrTheNewBankNeverABrokenOne)
     EXPECT_GT(sawA + sawB, 0);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+TEST(BankCrash, TwoInstancesSavingInTurnNeverLoseASlotOfTheOther)
+{
+    const talmo::test::TemporaryHome home("talmo-crash-tests");
+    ASSERT_TRUE(home.ok());
+    const fs::path folder = home.folder() / "presets";
+    const int firsts[] = { 0, kOwnSlots };
+    pid_t pids[2];
+    int inputs[2];
+    for (int w = 0; w < 2; ++w)
+    {
+        pids[w] = spawnWriter(folder, { "share", std::to_string(firsts[w]), std::to_string(kOwnSlots),
+                                        std::to_string(kRounds) },
+                              true, &inputs[w]);
+        ASSERT_GT(pids[w], 0);
+    }
+    for (const int input : inputs) // both start at once
+    {
+        EXPECT_EQ(write(input, "g", 1), 1);
+        close(input);
+    }
+    for (int w = 0; w < 2; ++w)
+    {
+        const int status = waitFor(pids[w]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "writer " << w << " (3: a save failed, 4: a slot it saved was lost)";
+    }
+
+    std::map<int, std::string> expected;
+    for (const int first : firsts)
+        for (int k = 0; k < kOwnSlots; ++k)
+            expected[first + k] = "W" + std::to_string(first) + " " + std::to_string(kRounds - kOwnSlots + k);
+    EXPECT_EQ(slotNames(bytesOf(folder / kBankFile)), expected) << "every slot holds its last save";
 }

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "ui/panel/DotMatrix.h"
 #include "ui/panel/PresetBrowser.h"
+#include "ui/panel/PresetNotice.h"
 #include "ui/panel/SaveDialog.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,17 @@ TEST(DotMatrix, GlyphsAndLines)
     const auto cut = talmo::ui::dotMatrixPath(longLine, 33.9f, 33).getBounds();
     EXPECT_NEAR(cut.getRight(), 4.0f + 32 * 10.424f + 8.508f, 1e-2f);
     EXPECT_NEAR(cut.getBottom(), 33.9f + 12.053f, 1e-3f);
+}
+
+TEST(PresetNotice, ShowsForItsTimeThenEndsOnce)
+{
+    PresetNotice notice;
+    EXPECT_FALSE(notice.showing());
+    notice.show(kSaveFailed, 1000.0);
+    EXPECT_EQ(notice.lines(), std::make_pair(juce::String(kSaveFailed), juce::String(kBankNotWritten)));
+    EXPECT_FALSE(notice.expire(1000.0 + PresetNotice::kShowMs - 1));
+    EXPECT_TRUE(notice.showing());
+    EXPECT_TRUE(notice.expire(1000.0 + PresetNotice::kShowMs));
+    EXPECT_FALSE(notice.showing());
+    EXPECT_FALSE(notice.expire(1000.0 + PresetNotice::kShowMs + 1)) << "ended already";
 }

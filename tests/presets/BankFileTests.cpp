@@ -28,7 +28,7 @@ TEST(BankFile, UnreadableBankIsKeptAsideOnceBeforeTheFirstRewrite)
 
     rig.manager.storeUser(1, "second");
     rig.manager.deleteUser(0);
-    EXPECT_EQ(folder.names(), (std::vector<juce::String> { kKept, BankFile::kFileName }))
+    EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, kKept, BankFile::kFileName }))
         << "later rewrites replace the file that is now readable";
 }
 
@@ -54,7 +54,8 @@ TEST(BankFile, ReadableOrMissingBanksAreNotKept)
             folder.write(BankFile::kFileName, "<TalmoUserBank><Preset slot=\"1\" name=\"A\" p_master=\"1\"/></TalmoUserBank>");
         Rig rig(folder.dir);
         rig.manager.storeUser(0, "x");
-        EXPECT_EQ(folder.names(), std::vector<juce::String> { BankFile::kFileName }) << present;
+        EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, BankFile::kFileName }))
+            << present;
         EXPECT_EQ(filledSlots(PresetManager(rig.processor.apvts, folder.dir)), present ? 2 : 1);
     }
 }
@@ -83,25 +84,9 @@ TEST(BankFile, EveryWriteReplacesTheFileInsteadOfWritingIntoIt)
     ASSERT_TRUE(fileactions::exportBank(rig.manager, exported, {}));
     EXPECT_EQ(bytesOf(exportLink), exportedBefore);
 
-    EXPECT_EQ(folder.names(), (std::vector<juce::String> { "bank.talmobank", "export-link.xml", "link.xml",
-                                                            BankFile::kFileName }))
+    EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, "bank.talmobank",
+                                                            "export-link.xml", "link.xml", BankFile::kFileName }))
         << "no temporary file is left behind";
-}
-
-TEST(BankFile, AFailedWriteKeepsTheBankInMemoryForTheNextChange)
-{
-    TempFolder folder;
-    Rig rig(folder.dir);
-    ASSERT_TRUE(folder.bank().createDirectory()); // the bank file cannot be replaced
-
-    rig.manager.storeUser(0, "a");
-    EXPECT_EQ(rig.manager.userSlots[0].name, "A");
-
-    ASSERT_TRUE(folder.bank().deleteRecursively());
-    rig.manager.storeUser(1, "b");
-    PresetManager reread(rig.processor.apvts, folder.dir);
-    EXPECT_EQ(reread.userSlots[0].name, "A");
-    EXPECT_EQ(reread.userSlots[1].name, "B");
 }
 
 TEST(BankFile, AMissingFolderIsCreatedAgain)

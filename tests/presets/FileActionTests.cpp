@@ -82,7 +82,7 @@ TEST_F(FileActions, ImportedNames)
     };
     for (const auto& c : cases)
     {
-        m.userSlots[0] = PresetManager::emptyUser(0);
+        ASSERT_TRUE(m.deleteUser(0));
         ASSERT_TRUE(importPreset(m, folder.write(c.fileName, kDeclaration + c.root), {})) << c.root;
         EXPECT_EQ(m.userSlots[0].name, c.expected) << c.root;
     }
@@ -102,7 +102,7 @@ TEST_F(FileActions, CancelledOrMissingFilesDoNothingSilently)
     EXPECT_FALSE(exportBank(m, juce::File(), sink));
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
-    EXPECT_EQ(folder.names(), std::vector<juce::String> { BankFile::kFileName });
+    EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, BankFile::kFileName }));
 }
 
 TEST_F(FileActions, FailedExportsSayTheFileCouldNotBeWritten)
@@ -195,4 +195,40 @@ TEST_F(FileActions, ChoosersOfTheFileCommands)
     EXPECT_EQ(suggestedPresetFile(m, folder.dir).getFileName(),
               juce::File::createLegalFileName(juce::String::fromUTF8(m.factoryPresets[0].name.c_str()))
                   + kPresetExtension);
+}
+
+TEST(ExportFileStem, SuggestedNamesAreNeverEmptyHiddenOrAPath)
+{
+    const struct
+    {
+        const char* name;
+        const char* stem;
+    } cases[] = {
+        { "MY KICK #1", "MY KICK 1" },
+        { "###", kFallbackStem },
+        { ".", kFallbackStem },
+        { "..", kFallbackStem },
+        { "", kFallbackStem },
+        { "   ", kFallbackStem },
+        { "...KICK", "KICK" },
+        { ". . KICK", "KICK" },
+        { "../KICK", "KICK" },
+        { "\\KICK", "KICK" },
+        { "A/B", "AB" },
+        { "KICK.", "KICK." },
+        { "-RF", "-RF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exportFileStem(c.name), c.stem) << '"' << c.name << '"';
+}
+
+TEST_F(FileActions, AnExportOfASlotWhoseNameLeavesNoFileNameSuggestsThePlainName)
+{
+    for (const char* name : { "###", ".", ".." })
+    {
+        ASSERT_TRUE(m.storeUser(0, name));
+        const auto suggested = suggestedPresetFile(m, folder.dir);
+        EXPECT_EQ(suggested.getFileName(), juce::String(kFallbackStem) + kPresetExtension) << name;
+        EXPECT_EQ(suggested.getParentDirectory(), folder.dir) << name;
+    }
 }

@@ -154,7 +154,7 @@ MenuOutcome applyMenuResult(PresetManager& presets, int r)
     else if (r == deleteUserItem)
     {
         if (presets.currentIndex >= PresetManager::kNumFactory)
-            presets.deleteUser(presets.currentIndex - PresetManager::kNumFactory);
+            out.deleteFailed = !presets.deleteUser(presets.currentIndex - PresetManager::kNumFactory);
         out.preview = true;
     }
     else if (r == openFolderItem)

@@ -44,6 +44,7 @@ struct MenuOutcome
     bool preview = false;  // the current preset changed, or a user item was chosen
     int fileCommand = 0;   // an import or export command to launch a file dialog for
     bool openFolder = false;
+    bool deleteFailed = false; // the bank file was not written: the slot is still there
 };
 
 /** Carries out a menu result on the preset manager (0 for a dismissed menu). */

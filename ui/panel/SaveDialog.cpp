@@ -19,14 +19,14 @@ int defaultSaveSlot(const PresetManager& presets)
 }
 
 std::unique_ptr<juce::AlertWindow> makeSaveDialog(const PresetManager& presets, juce::LookAndFeel& lookAndFeel,
-                                                  juce::Component* associated)
+                                                  juce::Component* associated, const std::optional<SaveChoice>& start)
 {
     auto dialog = std::make_unique<juce::AlertWindow>(kSaveDialogTitle, "Name and user slot for the current sound:",
                                                       juce::MessageBoxIconType::NoIcon, associated);
     dialog->setLookAndFeel(&lookAndFeel);
 
     const auto& current = presets.program(presets.currentIndex);
-    dialog->addTextEditor("name", juce::String::fromUTF8(current.name.c_str()), "Name");
+    dialog->addTextEditor("name", start ? start->name : juce::String::fromUTF8(current.name.c_str()), "Name");
 
     juce::StringArray slots;
     for (int s = 0; s < PresetManager::kNumUserSlots; ++s)
@@ -39,7 +39,7 @@ std::unique_ptr<juce::AlertWindow> makeSaveDialog(const PresetManager& presets, 
     if (auto* box = dialog->getComboBoxComponent("slot"))
     {
         box->setLookAndFeel(&lookAndFeel); // reaches the slot list it pops up
-        box->setSelectedItemIndex(defaultSaveSlot(presets), juce::dontSendNotification);
+        box->setSelectedItemIndex(start ? start->slot : defaultSaveSlot(presets), juce::dontSendNotification);
     }
 
     dialog->addButton("SAVE", kSaveResult, juce::KeyPress(juce::KeyPress::returnKey));
@@ -47,25 +47,33 @@ std::unique_ptr<juce::AlertWindow> makeSaveDialog(const PresetManager& presets, 
     return dialog;
 }
 
-void confirmSave(PresetManager& presets, juce::AlertWindow& dialog)
+SaveChoice choiceOf(juce::AlertWindow& dialog)
 {
     const auto* box = dialog.getComboBoxComponent("slot");
-    const int slot = juce::jlimit(0, PresetManager::kNumUserSlots - 1, box != nullptr ? box->getSelectedItemIndex() : 0);
-    presets.storeUser(slot, dialog.getTextEditorContents("name"));
+    return { dialog.getTextEditorContents("name"),
+             juce::jlimit(0, PresetManager::kNumUserSlots - 1, box != nullptr ? box->getSelectedItemIndex() : 0) };
+}
+
+bool confirmSave(PresetManager& presets, juce::AlertWindow& dialog)
+{
+    const auto choice = choiceOf(dialog);
+    return presets.storeUser(choice.slot, choice.name);
 }
 
 juce::AlertWindow* showSaveDialog(PresetManager& presets, juce::LookAndFeel& lookAndFeel, juce::Component& associated,
-                    std::function<void()> afterSave)
+                                  std::function<void(bool stored, const SaveChoice& choice)> afterConfirm,
+                                  const std::optional<SaveChoice>& start)
 {
-    auto* dialog = makeSaveDialog(presets, lookAndFeel, &associated).release();
+    auto* dialog = makeSaveDialog(presets, lookAndFeel, &associated, start).release();
     juce::Component::SafePointer<juce::Component> owner(&associated);
-    dialog->enterModalState(true, juce::ModalCallbackFunction::create([&presets, dialog, owner, afterSave](int result) {
+    dialog->enterModalState(true,
+                            juce::ModalCallbackFunction::create([&presets, dialog, owner, afterConfirm](int result) {
                                 // The panel may have closed while the dialog was open: then nothing is stored.
                                 if (result == kSaveResult && owner != nullptr)
                                 {
-                                    confirmSave(presets, *dialog);
-                                    if (afterSave)
-                                        afterSave();
+                                    const bool stored = confirmSave(presets, *dialog);
+                                    if (afterConfirm)
+                                        afterConfirm(stored, choiceOf(*dialog));
                                 }
                             }),
                             true);

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 /** The modal "SAVE USER PRESET" dialog: a name and one of the 100 user slots for the current sound. */
 namespace talmo::panel
@@ -12,20 +13,33 @@ namespace talmo::panel
 
 inline constexpr const char* kSaveDialogTitle = "SAVE USER PRESET";
 
+/** What the dialog is confirmed with: the name as typed and the slot chosen (limited to 0 ... 99, slot 0 when
+    none is selected). */
+struct SaveChoice
+{
+    juce::String name;
+    int slot = 0;
+};
+
 /** The slot offered first: the current user slot, else the lowest empty one (99 when the bank is full). */
 int defaultSaveSlot(const PresetManager& presets);
 
-/** The dialog, not yet shown: "name" editor, "slot" combo box (ids 1 ... 100), SAVE (1) and CANCEL (0). */
+/** The dialog, not yet shown: "name" editor, "slot" combo box (ids 1 ... 100), SAVE (1) and CANCEL (0). It
+    starts with the current program's name and defaultSaveSlot, or with an earlier choice to try again. */
 std::unique_ptr<juce::AlertWindow> makeSaveDialog(const PresetManager& presets, juce::LookAndFeel& lookAndFeel,
-                                                  juce::Component* associated);
+                                                  juce::Component* associated,
+                                                  const std::optional<SaveChoice>& start = std::nullopt);
 
-/** The confirm path: stores the current sound under the dialog's name in its selected slot (limited to
-    0 ... 99, slot 0 when none is selected), which rewrites the bank file. */
-void confirmSave(PresetManager& presets, juce::AlertWindow& dialog);
+SaveChoice choiceOf(juce::AlertWindow& dialog);
 
-/** Shows the dialog modally and returns at once; afterSave runs once the sound was stored. The dialog
-    deletes itself when dismissed. */
+/** The confirm path: stores the current sound under the dialog's choice, which rewrites the bank file. False
+    when the bank file was not written (nothing was stored). */
+bool confirmSave(PresetManager& presets, juce::AlertWindow& dialog);
+
+/** Shows the dialog modally and returns at once; once SAVE was pressed, afterConfirm learns whether the sound
+    was stored and what was chosen. The dialog deletes itself when dismissed. */
 juce::AlertWindow* showSaveDialog(PresetManager& presets, juce::LookAndFeel& lookAndFeel, juce::Component& associated,
-                    std::function<void()> afterSave);
+                                  std::function<void(bool stored, const SaveChoice& choice)> afterConfirm,
+                                  const std::optional<SaveChoice>& start = std::nullopt);
 
 } // namespace talmo::panel
