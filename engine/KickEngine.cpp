@@ -26,6 +26,17 @@ int lengthAtLeast(double samples, int floorLength, int minimum)
     return n < minimum ? floorLength : n;
 }
 
+/** Zeroes both outputs and every tap of a block. */
+void silence(float* left, float* right, int numSamples, const KickEngine::Taps* taps)
+{
+    std::fill(left, left + numSamples, 0.0f);
+    std::fill(right, right + numSamples, 0.0f);
+    if (taps != nullptr)
+        for (float* t : { taps->layer1, taps->layer2, taps->layer3 })
+            if (t != nullptr)
+                std::fill(t, t + numSamples, 0.0f);
+}
+
 /** Flushes denormal results and inputs to zero while in scope, whatever the caller set. */
 class ScopedFlushDenormals
 {
@@ -122,12 +133,7 @@ void KickEngine::resetState()
 
 void KickEngine::recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps)
 {
-    std::fill(left, left + numSamples, 0.0f);
-    std::fill(right, right + numSamples, 0.0f);
-    if (taps != nullptr)
-        for (float* t : { taps->layer1, taps->layer2, taps->layer3 })
-            if (t != nullptr)
-                std::fill(t, t + numSamples, 0.0f);
+    silence(left, right, numSamples, taps);
     resetState();
     block.layerPeak = {};
     block.compReductionDb = 0;
@@ -547,12 +553,7 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     if (!anyVoice && !hitInside && numSamples > 0 && chainAtRest())
     {
         idleBlock(numSamples);
-        std::fill(left, left + numSamples, 0.0f);
-        std::fill(right, right + numSamples, 0.0f);
-        if (taps != nullptr)
-            for (float* t : { taps->layer1, taps->layer2, taps->layer3 })
-                if (t != nullptr)
-                    std::fill(t, t + numSamples, 0.0f);
+        silence(left, right, numSamples, taps);
     }
     else
     {
