@@ -588,6 +588,14 @@ double TalmoAudioProcessorEditor::initialScale(const juce::Rectangle<int>* userA
                         s);
 }
 
+void TalmoAudioProcessorEditor::setScaleFactor(float newScale)
+{
+    if (!std::isfinite(newScale))
+        return;
+    const auto& sizing = layout::editor;
+    juce::AudioProcessorEditor::setScaleFactor(juce::jlimit(sizing.smallestScale, sizing.largestScale, newScale));
+}
+
 void TalmoAudioProcessorEditor::paint(juce::Graphics& g)
 {
     // Only what the opaque panel leaves uncovered (a rounding strip at most): the framework does not leave

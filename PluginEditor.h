@@ -184,6 +184,10 @@ public:
     /** Initial scale for a display's user area, 0.5 ... 1; 1 when no display is known. */
     static double initialScale(const juce::Rectangle<int>* userArea);
 
+    /** The host's display scale, limited to the scales the editor's sizes allow (0.5 ... 2): a larger one
+        would ask for a window the renderer cannot fill. A scale that is not finite is ignored. */
+    void setScaleFactor(float newScale) override;
+
     TalmoPanel& getPanel() { return panel; }
 
 private:

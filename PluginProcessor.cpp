@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "HostParameters.h"
 #include "ParamTable.h"
 #include "PluginEditor.h"
 #include "state/HostState.h"
@@ -24,20 +25,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout TalmoAudioProcessor::createP
         switch (row.kind)
         {
             case talmo::ParamKind::Float:
-            {
-                const auto attributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction(
-                    [&row](float value, int) { return juce::String(talmo::formatParamValue(row, value)); });
-                layout.add(std::make_unique<juce::AudioParameterFloat>(id, row.name, rangeOf(row), row.defaultValue,
-                                                                       attributes));
+                layout.add(std::make_unique<talmo::FloatParameter>(
+                    id, row.name, rangeOf(row), row.defaultValue,
+                    [&row](float value, int) { return juce::String(talmo::formatParamValue(row, value)); }));
                 break;
-            }
             case talmo::ParamKind::Choice:
-                layout.add(std::make_unique<juce::AudioParameterChoice>(
+                layout.add(std::make_unique<talmo::ChoiceParameter>(
                     id, row.name, juce::StringArray::fromTokens(row.choices, "|", ""),
                     static_cast<int>(row.defaultValue)));
                 break;
             case talmo::ParamKind::Bool:
-                layout.add(std::make_unique<juce::AudioParameterBool>(id, row.name, row.defaultValue > 0.5f));
+                layout.add(std::make_unique<talmo::BoolParameter>(id, row.name, row.defaultValue > 0.5f));
                 break;
         }
     }

@@ -6,7 +6,10 @@ function(talmo_use_patched_juce_lv2_client)
     set(client "${module_path}/juce_audio_plugin_client")
     set(patches
         "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-lv2-patch-get.patch"
-        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-lv2-no-empty-mbox.patch")
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-lv2-no-empty-mbox.patch"
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-lv2-finite-values.patch"
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-lv2-state-size.patch"
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-lv2-host-options.patch")
     set(work "${CMAKE_BINARY_DIR}/juce-lv2-client/work")
     set(copy "${CMAKE_BINARY_DIR}/juce-lv2-client")
 

@@ -26,6 +26,17 @@ int lengthAtLeast(double samples, int floorLength, int minimum)
     return n < minimum ? floorLength : n;
 }
 
+/** Zeroes both outputs and every tap of a block. */
+void silence(float* left, float* right, int numSamples, const KickEngine::Taps* taps)
+{
+    std::fill(left, left + numSamples, 0.0f);
+    std::fill(right, right + numSamples, 0.0f);
+    if (taps != nullptr)
+        for (float* t : { taps->layer1, taps->layer2, taps->layer3 })
+            if (t != nullptr)
+                std::fill(t, t + numSamples, 0.0f);
+}
+
 /** Flushes denormal results and inputs to zero while in scope, whatever the caller set. */
 class ScopedFlushDenormals
 {
@@ -70,18 +81,27 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
     static constexpr int combLengths[6] = { 1116, 1188, 1277, 1356, 1422, 1491 };
     static constexpr int allpassLengths[3] = { 556, 441, 341 };
     for (size_t i = 0; i < combs.size(); ++i)
-    {
         combs[i].line.resize(lengthAtLeast(combLengths[i] * s, 1, 2));
-        combs[i].damp = 0;
-    }
     for (size_t i = 0; i < allpasses.size(); ++i)
         allpasses[i].resize(lengthAtLeast(allpassLengths[i] * s, 1, 2));
 
     lookaheadSamples = std::clamp(static_cast<int32_t>(std::lround(sr * 0.0015f)), 8, 256);
+    resetState();
+    prepared = true;
+}
 
+void KickEngine::resetState()
+{
     for (auto& v : voices)
         v = Voice {};
-
+    for (auto& comb : combs)
+    {
+        comb.line.clear();
+        comb.damp = 0;
+    }
+    for (auto* line : { &allpasses[0], &allpasses[1], &allpasses[2], &widenLineA, &widenLineB, &delayLineA,
+                        &delayLineB, &limDelayL, &limDelayR })
+        line->clear();
     for (auto* f : { &odToneL, &odToneR, &odDcL, &odDcR, &rumbleHp, &widenLowL, &widenLowR, &delayHpA, &delayHpB,
                      &delayLpA, &delayLpB })
         f->reset();
@@ -109,7 +129,15 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
     limQuiet = limDelayL.size();
     delayQuiet = delayLineA.size();
     blockValid = false;
-    prepared = true;
+}
+
+void KickEngine::recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps)
+{
+    silence(left, right, numSamples, taps);
+    resetState();
+    block.layerPeak = {};
+    block.compReductionDb = 0;
+    block.limiterReadings = {};
 }
 
 void KickEngine::updateEq(const Params& p)
@@ -525,12 +553,7 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     if (!anyVoice && !hitInside && numSamples > 0 && chainAtRest())
     {
         idleBlock(numSamples);
-        std::fill(left, left + numSamples, 0.0f);
-        std::fill(right, right + numSamples, 0.0f);
-        if (taps != nullptr)
-            for (float* t : { taps->layer1, taps->layer2, taps->layer3 })
-                if (t != nullptr)
-                    std::fill(t, t + numSamples, 0.0f);
+        silence(left, right, numSamples, taps);
     }
     else
     {
@@ -564,6 +587,13 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
 
     while (next < numHits)
         trigger(hits[next++].note);
+
+    // A non-finite output sample leaves the RMS accumulators non-finite for good, and one entering the
+    // limiter (which clamps infinity) its input peak; the delay time, the LFO, hold and duck states are read
+    // through clamps or not at all, and would keep NaN unseen. Any of these means some state holds a value
+    // that would spoil every later block: the block is silenced and the engine starts afresh.
+    if (!std::isfinite(rmsSqL + rmsSqR + block.limiterReadings.pre + delaySamples + lfoPhase + holdPhase + duckEnv))
+        recoverFromNonFinite(left, right, numSamples, taps);
 
     publishMeters();
 }

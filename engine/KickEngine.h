@@ -190,6 +190,12 @@ private:
     /** Every parameter's bits and the rate: the block's coefficients are recomputed only when it changes. */
     using BlockKey = std::array<uint32_t, 72>;
 
+    /** Every signal state as prepare leaves it, the sizes kept: allocates nothing. */
+    void resetState();
+
+    /** Silences the block (outputs and taps) and resets every state and the block's readings. */
+    void recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps);
+
     ChainState chainState();
     void setupBlock(const Params& params, ChainState& chain);
     void computeCoefficients(const Params& params, ChainState& chain);

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstddef>
 #include <memory>
 
 /** The saved-state blob: the parameter tree with "presetIndex" and "stateVersion" on its root, in the
@@ -10,6 +11,9 @@ namespace talmo::hoststate
 {
 
 inline constexpr int kStateVersion = 1;
+
+/** The largest blob a host's saved state may decode to: a state holds a few kilobytes. */
+inline constexpr size_t kMaxStateBytes = 1024 * 1024;
 
 /** Writes the tree's current state with the program index. */
 void write(juce::AudioProcessorValueTreeState& apvts, int presetIndex, juce::MemoryBlock& dest);

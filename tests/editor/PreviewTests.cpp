@@ -2,16 +2,22 @@
 
 #include "EngineTestSupport.h"
 #include "KickEngine.h"
+#include "ParamTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 using namespace talmo::panel;
 using talmo::Params;
 
 namespace
 {
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
 Params withDecays(float d1, float d2, float d3 = 0.05f)
 {
     auto p = Params::defaults();
@@ -41,6 +47,9 @@ TEST(PreviewLength, LongerOfTheTwoLayerRulesWithinItsClamps)
         { 0.1f, 0.4f, 0.05f, 0.8f, 38400 },  // 2 x layer 2
         { 0.05f, 0.05f, 3.0f, 0.25f, 12000 }, // the floor; layer 3 never counts
         { 2.0f, 0.1f, 0.05f, 1.2f, 57600 },  // the ceiling
+        { kNan, kNan, 0.05f, 0.25f, 12000 }, // not a number: the floor
+        { kInf, 0.1f, 0.05f, 1.2f, 57600 },
+        { -kInf, -kInf, 0.05f, 0.25f, 12000 },
     };
     for (const auto& c : cases)
     {
@@ -58,7 +67,8 @@ TEST(PreviewLength, ScopeWindows)
         int scope3;
     };
     // 0.01 s: three times it is just below 0.03 in single precision, so the window is 1439, not 1440.
-    const Case cases[] = { { 0.001f, 576 }, { 0.5f, 2400 }, { 0.01f, 1439 }, { 0.008f, 1152 } };
+    const Case cases[] = { { 0.001f, 576 }, { 0.5f, 2400 }, { 0.01f, 1439 }, { 0.008f, 1152 },
+                           { kNan, 576 },   { kInf, 2400 }, { -kInf, 576 } };
     for (const auto& c : cases)
     {
         const auto lengths = scopeLengths(withDecays(0.3f, 0.1f, c.decay3), 18720);
@@ -180,4 +190,32 @@ TEST(PreviewRender, MutedLayersAreFlatAndTheSilentSpectrumIsFlat)
     EXPECT_EQ(preview.layerPeaks, (std::array<float, 3> {}));
     for (const float v : preview.spectrum)
         ASSERT_EQ(v, 0.0f);
+}
+
+TEST(PreviewRender, ANonFiniteValueOfAnyParameterGivesScreensOfBoundedSizeAndFiniteData)
+{
+    for (const auto& row : talmo::allParams())
+        for (const float bad : { kNan, kInf, -kInf })
+        {
+            const auto p = Params::from([&](const char* id) {
+                return std::string(id) == row.id ? bad : talmo::findParam(id)->defaultValue;
+            });
+            const auto preview = renderPreview(p, fft());
+            const auto n = static_cast<size_t>(previewSamples(preview.seconds));
+            EXPECT_GE(n, 12000u) << row.id << " = " << bad;
+            EXPECT_LE(n, 57600u) << row.id << " = " << bad;
+            EXPECT_LE(preview.waveform.size(), n) << row.id << " = " << bad;
+            EXPECT_EQ(preview.spectrum.size(), static_cast<size_t>(kSpectrumBins)) << row.id << " = " << bad;
+            bool finite = std::isfinite(preview.load) && std::isfinite(preview.ring);
+            for (const auto* data : { &preview.waveform, &preview.spectrum, &preview.layers[0], &preview.layers[1],
+                                      &preview.layers[2] })
+            {
+                EXPECT_LE(data->size(), n) << row.id << " = " << bad;
+                for (const float v : *data)
+                    finite = finite && std::isfinite(v);
+            }
+            for (const float peak : preview.layerPeaks)
+                finite = finite && std::isfinite(peak);
+            EXPECT_TRUE(finite) << row.id << " = " << bad;
+        }
 }

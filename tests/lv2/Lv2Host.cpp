@@ -340,4 +340,9 @@ LilvState* Lv2Host::loadPreset(const std::string& uri)
     return state;
 }
 
+LilvState* Lv2Host::stateFromText(const std::string& turtle)
+{
+    return lilv_state_new_from_string(world, &features->mapData, turtle.c_str());
+}
+
 } // namespace talmo::test

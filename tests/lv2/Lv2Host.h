@@ -68,6 +68,9 @@ public:
     /** A preset's state from the world, by URI; the caller frees it. */
     LilvState* loadPreset(const std::string& uri);
 
+    /** A state from Turtle text (as stateText writes it), or null; the caller frees it. */
+    LilvState* stateFromText(const std::string& turtle);
+
 private:
     struct Midi
     {

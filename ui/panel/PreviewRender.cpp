@@ -43,6 +43,12 @@ float largestMagnitude(const std::vector<float>& samples)
     return peak;
 }
 
+/** v within lo ... hi, NaN taken as lo: no length is ever sized from a value that is not a number. */
+float limited(float v, float lo, float hi)
+{
+    return std::isnan(v) ? lo : std::clamp(v, lo, hi);
+}
+
 void smoothInPlace(std::vector<float>& s)
 {
     for (size_t b = 1; b + 1 < s.size(); ++b)
@@ -53,7 +59,7 @@ void smoothInPlace(std::vector<float>& s)
 float previewSeconds(const Params& p)
 {
     const float wanted = std::max(2.0f * p.layers[1].decay, 1.3f * p.layers[0].decay);
-    return std::min(kMaxSeconds, std::max(kMinSeconds, wanted));
+    return limited(wanted, kMinSeconds, kMaxSeconds);
 }
 
 int previewSamples(float seconds)
@@ -63,7 +69,7 @@ int previewSamples(float seconds)
 
 std::array<int, 3> scopeLengths(const Params& p, int n)
 {
-    const float w3 = std::clamp(3.0f * p.layers[2].decay, kScope3MinSeconds, kScope3MaxSeconds);
+    const float w3 = limited(3.0f * p.layers[2].decay, kScope3MinSeconds, kScope3MaxSeconds);
     const int scope3 = static_cast<int>(static_cast<double>(w3) * kPreviewRate);
     return { std::min(n, kScope1Samples), std::min(n, kScope2Samples), std::min(n, scope3) };
 }
