@@ -100,7 +100,7 @@ TEST(Vst3Audio, AStateSavedByTheVst3GivesANewInstanceTheSameValuesProgramAndSamp
     const auto first = loadTalmoVst3();
     ASSERT_NE(first, nullptr);
     first->setCurrentProgram(kProgram);
-    play(*first, 1, -1);
+    play(*first, 1, -1); // a host's audio runs on between the program change and the user's next move
     // A sound that is no program: the host moves two values after the program change.
     parameterOf(*first, "l1_tune")->setValueNotifyingHost(0.3f);
     parameterOf(*first, "od_drive")->setValueNotifyingHost(0.8f);
@@ -113,8 +113,8 @@ TEST(Vst3Audio, AStateSavedByTheVst3GivesANewInstanceTheSameValuesProgramAndSamp
     const auto second = loadTalmoVst3();
     ASSERT_NE(second, nullptr);
     second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-    play(*second, 1, -1);
-    play(*second, 1, -1);
+    // As many silent blocks as the first played before its note: the widener's modulation runs freely.
+    play(*second, 2, -1);
     EXPECT_EQ(second->getCurrentProgram(), kProgram);
     const auto a = ownParameters(*first), b = ownParameters(*second);
     ASSERT_EQ(a.size(), b.size());
@@ -123,9 +123,11 @@ TEST(Vst3Audio, AStateSavedByTheVst3GivesANewInstanceTheSameValuesProgramAndSamp
     {
         const auto& row = talmo::allParams()[i];
         const char* id = row.id;
-        // The host's own values of the first, and those of the restored instance.
         const bool moved = std::strcmp(id, "l1_tune") == 0 || std::strcmp(id, "od_drive") == 0;
-        EXPECT_NEAR(a[i]->getValue(), moved ? a[i]->getValue() : normalised(row, program[i]), kValueTolerance) << id;
+        if (!moved)
+        {
+            EXPECT_NEAR(a[i]->getValue(), normalised(row, program[i]), kValueTolerance) << id;
+        }
         EXPECT_NEAR(b[i]->getValue(), a[i]->getValue(), kValueTolerance) << id;
         EXPECT_EQ(b[i]->getText(b[i]->getValue(), 128), a[i]->getText(a[i]->getValue(), 128)) << id;
     }
