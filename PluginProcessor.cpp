@@ -59,13 +59,16 @@ void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
     engine.prepare(sampleRate, maximumBlockSize);
     monoScratch.assign(static_cast<size_t>(std::max(maximumBlockSize, 512)), 0.0f);
     setLatencySamples(engine.latencySamples());
-    announceParameterValues();
+    if (wrapperType == wrapperType_LV2)
+        announceParameterValues();
 }
 
 void TalmoAudioProcessor::announceParameterValues()
 {
-    // The values were set before the host's wrapper listened (construction, program 0); a host that tracks
-    // parameters through notifications (the LV2 wrapper's property messages) would otherwise never hear them.
+    // The values were set before the host's wrapper listened (construction, program 0); the LV2 wrapper tracks
+    // parameters through notifications for its property messages and would otherwise never hear them. The VST3
+    // wrapper reads the values itself, and would send notifications made here to its host with the next process
+    // call, after the host may have restored a state: the host would then set program 0's values again.
     for (auto* param : getParameters())
         param->sendValueChangedMessageToListeners(param->getValue());
 }
@@ -129,6 +132,13 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
 juce::AudioProcessorEditor* TalmoAudioProcessor::createEditor()
 {
     return new TalmoAudioProcessorEditor(*this);
+}
+
+void TalmoAudioProcessor::setCurrentProgram(int index)
+{
+    presetManager.selectProgram(index);
+    // A VST3 host learns the new values when it reads them all again, which this asks for.
+    updateHostDisplay(ChangeDetails().withProgramChanged(true));
 }
 
 const juce::String TalmoAudioProcessor::getProgramName(int index)

@@ -45,7 +45,7 @@ public:
         return wrapperType == wrapperType_LV2 ? PresetManager::kNumFactory : PresetManager::kNumPrograms;
     }
     int getCurrentProgram() override { return presetManager.currentIndex; }
-    void setCurrentProgram(int index) override { presetManager.selectProgram(index); }
+    void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
     void changeProgramName(int, const juce::String&) override {}
 
