@@ -1,6 +1,7 @@
 // The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input.
 
 #include "JackMidiInput.h"
+#include "TerminationSignal.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -31,6 +32,7 @@ public:
 
     void initialise(const juce::String&) override
     {
+        termination = std::make_unique<TerminationSignal>([this] { systemRequestedQuit(); });
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour(
             juce::ResizableWindow::backgroundColourId);
         mainWindow = std::make_unique<juce::StandaloneFilterWindow>(
@@ -41,7 +43,7 @@ public:
     }
 
     // Every way out keeps the sound: the window's close button saves it, and so does this for an
-    // interrupt (Ctrl+C) or a quit from the message loop, which skip the close button.
+    // interrupt (Ctrl+C), SIGTERM or a quit from the message loop, which skip the close button.
     void shutdown() override
     {
         jackMidi = nullptr;
@@ -49,6 +51,7 @@ public:
             mainWindow->getPluginHolder()->savePluginState();
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
+        termination = nullptr;
     }
 
     void systemRequestedQuit() override
@@ -74,6 +77,7 @@ private:
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<JackMidiInput> jackMidi;
+    std::unique_ptr<TerminationSignal> termination;
 };
 
 } // namespace
