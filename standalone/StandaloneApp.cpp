@@ -1,6 +1,7 @@
 // The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input.
 
 #include "JackMidiInput.h"
+#include "JackReconnect.h"
 #include "TerminationSignal.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -39,6 +40,7 @@ public:
             getApplicationName(), background, appProperties.getUserSettings(), false);
         auto& holder = *mainWindow->getPluginHolder();
         jackMidi = std::make_unique<JackMidiInput>(holder.deviceManager, holder.player.getMidiMessageCollector());
+        jackReconnect = std::make_unique<JackReconnect>(holder.deviceManager, *jackMidi);
         mainWindow->setVisible(true);
     }
 
@@ -46,6 +48,7 @@ public:
     // interrupt (Ctrl+C), SIGTERM or a quit from the message loop, which skip the close button.
     void shutdown() override
     {
+        jackReconnect = nullptr;
         jackMidi = nullptr;
         if (mainWindow != nullptr)
             mainWindow->getPluginHolder()->savePluginState();
@@ -77,6 +80,7 @@ private:
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<JackMidiInput> jackMidi;
+    std::unique_ptr<JackReconnect> jackReconnect;
     std::unique_ptr<TerminationSignal> termination;
 };
 

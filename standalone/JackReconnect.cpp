@@ -1,0 +1,64 @@
+#include "JackReconnect.h"
+
+#include "JackMidiInput.h"
+
+namespace
+{
+const juce::String kJackType { "JACK" };
+}
+
+JackReconnect::JackReconnect(juce::AudioDeviceManager& deviceManager, JackMidiInput& midiInput)
+    : devices(deviceManager), midi(midiInput)
+{
+    startTimer(kRetryMs);
+}
+
+JackReconnect::~JackReconnect()
+{
+    stopTimer();
+}
+
+void JackReconnect::timerCallback()
+{
+    if (! lostSetup)
+    {
+        if (serverIsLost())
+        {
+            lostSetup = devices.getAudioDeviceSetup();
+            devices.closeAudioDevice();
+            devices.sendChangeMessage();
+        }
+    }
+    else if (devices.getCurrentAudioDevice() != nullptr || devices.getCurrentAudioDeviceType() != kJackType)
+    {
+        lostSetup.reset();
+    }
+    else if (serverOffers(*lostSetup) && devices.setAudioDeviceSetup(*lostSetup, false).isEmpty())
+    {
+        lostSetup.reset();
+        devices.sendChangeMessage();
+    }
+    midi.follow();
+}
+
+bool JackReconnect::serverIsLost() const
+{
+    // An open set-up with channels leaves the device closed only when the server shut it down; one without
+    // channels is never opened.
+    auto* device = devices.getCurrentAudioDevice();
+    const auto setup = devices.getAudioDeviceSetup();
+    return device != nullptr && device->getTypeName() == kJackType && ! device->isOpen()
+        && ! (setup.inputChannels.isZero() && setup.outputChannels.isZero());
+}
+
+bool JackReconnect::serverOffers(const Setup& setup)
+{
+    auto* type = devices.getCurrentDeviceTypeObject();
+    if (type == nullptr || type->getTypeName() != kJackType)
+        return false;
+    type->scanForDevices(); // opens and closes a client, failing at once while no server runs
+    const auto lists = [type](bool input, const juce::String& name) {
+        return name.isEmpty() || type->getDeviceNames(input).contains(name);
+    };
+    return lists(true, setup.inputDeviceName) && lists(false, setup.outputDeviceName);
+}
