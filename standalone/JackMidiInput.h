@@ -21,7 +21,8 @@ public:
     JackMidiInput& operator=(const JackMidiInput&) = delete;
 
     /** Opens the port while the JACK device is open and closes it otherwise; a port whose server has
-        shut down is closed, and opened again once the device is. Runs on every change of the device. */
+        shut down is closed, and opened again once the device has closed and opened again. Runs on every
+        change of the device. */
     void follow();
 
 private:
@@ -32,4 +33,5 @@ private:
     juce::AudioDeviceManager& devices;
     juce::MidiMessageCollector& collector;
     std::unique_ptr<Client> client;
+    bool serverWasLost = false;
 };

@@ -33,7 +33,7 @@ void JackReconnect::timerCallback()
     {
         lostSetup.reset();
     }
-    else if (serverOffers(*lostSetup) && devices.setAudioDeviceSetup(*lostSetup, false).isEmpty())
+    else if (reopen(*lostSetup))
     {
         lostSetup.reset();
         devices.sendChangeMessage();
@@ -51,14 +51,21 @@ bool JackReconnect::serverIsLost() const
         && ! (setup.inputChannels.isZero() && setup.outputChannels.isZero());
 }
 
-bool JackReconnect::serverOffers(const Setup& setup)
+bool JackReconnect::reopen(const Setup& setup)
 {
     auto* type = devices.getCurrentDeviceTypeObject();
     if (type == nullptr || type->getTypeName() != kJackType)
         return false;
-    type->scanForDevices(); // opens and closes a client, failing at once while no server runs
+    // While the last scan still lists the set-up's devices, opening the device is the test of whether the
+    // server is back: it fails at once without one, and opens no client only to close it again, which a
+    // scan does (a client that closes while another opens can stall a synchronous server).
     const auto lists = [type](bool input, const juce::String& name) {
         return name.isEmpty() || type->getDeviceNames(input).contains(name);
     };
-    return lists(true, setup.inputDeviceName) && lists(false, setup.outputDeviceName);
+    if (! lists(true, setup.inputDeviceName) || ! lists(false, setup.outputDeviceName))
+    {
+        type->scanForDevices();
+        return false;
+    }
+    return devices.setAudioDeviceSetup(setup, false).isEmpty();
 }

@@ -8,9 +8,9 @@
 class JackMidiInput;
 
 /** Watches the JACK device from the message thread. A server that shuts down leaves the device closed
-    (its shutdown notice closes it); the watcher then releases it and, every kRetryMs, asks the server for
-    the devices the set-up names, opening the same set-up again as soon as it lists them. The MIDI port
-    follows the device. A device the user closes or changes meanwhile is left as chosen. */
+    (its shutdown notice closes it); the watcher then releases it and tries every kRetryMs to open the same
+    set-up again, which succeeds once the server is back. The MIDI port follows the device. A device the
+    user closes or changes meanwhile is left as chosen. */
 class JackReconnect : private juce::Timer
 {
 public:
@@ -27,7 +27,7 @@ private:
 
     void timerCallback() override;
     bool serverIsLost() const;
-    bool serverOffers(const Setup& setup);
+    bool reopen(const Setup& setup);
 
     juce::AudioDeviceManager& devices;
     JackMidiInput& midi;
