@@ -95,7 +95,8 @@ private:
 class FakeXdgOpen
 {
 public:
-    explicit FakeXdgOpen(const fs::path& folder) : bin(folder / "bin"), record(folder / "record"), path("PATH", bin.string() + ":" + std::getenv("PATH"))
+    explicit FakeXdgOpen(const fs::path& folder)
+        : bin(folder / "bin"), record(folder / "record"), path("PATH", bin.string() + ":" + std::getenv("PATH"))
     {
         fs::create_directories(bin);
         std::ofstream(bin / "xdg-open") << "#!/bin/sh\n"

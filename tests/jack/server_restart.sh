@@ -25,7 +25,8 @@ start_player() {
         fi
         kill "$player" 2>/dev/null
         wait "$player" 2>/dev/null
-        [ $(( $(session_elapsed) / 1000000 )) -lt "$until" ] || fail "the test client could not open a JACK client within 10 s"
+        [ $(( $(session_elapsed) / 1000000 )) -lt "$until" ] \
+            || fail "the test client could not open a JACK client within 10 s"
         sleep 0.1
     done
 }
@@ -48,12 +49,13 @@ check_played() {
     same_kick "$(tail -n 1 "$work/played.out")" "$rendered" "$what" JACK
 }
 
-plays_to_system() { jack_ports >/dev/null && bounded 3 jack_lsp -c TALMO:out_1 2>/dev/null | grep -qx '   system:playback_1'; }
+plays_to_system() { bounded 3 jack_lsp -c TALMO:out_1 2>/dev/null | grep -qx '   system:playback_1'; }
 
 step "talmo-render"
 bounded 20 "$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >>"$work/render.log" 2>&1 \
     || fail "talmo-render failed (status $?)"
-rendered="$(bounded 10 "$client" measure "$work/render.wav" 2>>"$work/client.log")" || fail "could not measure the render"
+rendered="$(bounded 10 "$client" measure "$work/render.wav" 2>>"$work/client.log")" \
+    || fail "could not measure the render"
 
 step "app start"
 start_player

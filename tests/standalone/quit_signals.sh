@@ -12,7 +12,8 @@ export JACK_DEFAULT_SERVER="talmo-none-$$"
 
 # A sound other than the default: program 12 with the master output at -13.5 dB. The settings hold it
 # with that one parameter only; the app saves every parameter, so a saved state reads differently.
-loaded="$(python3 "$blob" encode '<PARAMETERS presetIndex="12" stateVersion="1"><PARAM id="master" value="-13.5"/></PARAMETERS>')" \
+sound='<PARAMETERS presetIndex="12" stateVersion="1"><PARAM id="master" value="-13.5"/></PARAMETERS>'
+loaded="$(python3 "$blob" encode "$sound")" \
     || fail "could not encode the state"
 
 window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"TALMO"'; }

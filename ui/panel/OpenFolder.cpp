@@ -36,7 +36,8 @@ bool openFolder(const juce::File& folder)
     std::string path = folder.getFullPathName().toStdString();
     std::string program = "xdg-open";
     char* const argv[] = { program.data(), path.data(), nullptr };
-    const int highestDescriptor = static_cast<int>(juce::jlimit(3L, long(kMostDescriptorsClosed), sysconf(_SC_OPEN_MAX)));
+    const int highestDescriptor
+        = static_cast<int>(juce::jlimit(long(STDERR_FILENO + 1), long(kMostDescriptorsClosed), sysconf(_SC_OPEN_MAX)));
 
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull < 0)
