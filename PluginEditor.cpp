@@ -14,6 +14,7 @@
 #include "ui/Overlay.h"
 #include "ui/PanelLayout.h"
 #include "ui/StateButton.h"
+#include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
 #include "ui/panel/PreviewRender.h"
@@ -526,7 +527,7 @@ void TalmoPanel::menuChosen(int result)
                                                       safe->computePreview();
                                               });
     if (outcome.openFolder)
-        PresetManager::presetFolder().startAsProcess();
+        talmo::panel::openFolder(PresetManager::presetFolder());
     if (outcome.deleteFailed)
         showFailure(talmo::panel::kDeleteFailed);
     if (outcome.preview)

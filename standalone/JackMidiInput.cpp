@@ -141,9 +141,19 @@ void JackMidiInput::follow()
 {
     auto* device = devices.getCurrentAudioDevice();
     const bool jackIsPlaying = device != nullptr && device->isOpen() && device->getTypeName() == "JACK";
-    if (client != nullptr && (! jackIsPlaying || client->serverIsGone()))
+    if (client != nullptr && client->serverIsGone())
+    {
         client.reset();
-    if (client == nullptr && jackIsPlaying)
+        serverWasLost = true;
+    }
+    // The audio device learns of a lost server on a thread of JACK's, and reports itself open until that
+    // thread has closed it. A client opened meanwhile would have libjack tear down every client of the old
+    // server, that thread with them, so the port waits for the device to have closed first.
+    if (! jackIsPlaying)
+        serverWasLost = false;
+    if (client != nullptr && ! jackIsPlaying)
+        client.reset();
+    if (client == nullptr && jackIsPlaying && ! serverWasLost)
         if (const auto* jack = JackLibrary::get())
             client = Client::open(*jack, collector);
 }

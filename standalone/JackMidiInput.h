@@ -20,13 +20,18 @@ public:
     JackMidiInput(const JackMidiInput&) = delete;
     JackMidiInput& operator=(const JackMidiInput&) = delete;
 
+    /** Opens the port while the JACK device is open and closes it otherwise; a port whose server has
+        shut down is closed, and opened again once the device has closed and opened again. Runs on every
+        change of the device. */
+    void follow();
+
 private:
     struct Client;
 
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void follow();
 
     juce::AudioDeviceManager& devices;
     juce::MidiMessageCollector& collector;
     std::unique_ptr<Client> client;
+    bool serverWasLost = false;
 };

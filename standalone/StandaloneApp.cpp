@@ -1,6 +1,8 @@
 // The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input.
 
 #include "JackMidiInput.h"
+#include "JackReconnect.h"
+#include "TerminationSignal.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -31,24 +33,28 @@ public:
 
     void initialise(const juce::String&) override
     {
+        termination = std::make_unique<TerminationSignal>([this] { systemRequestedQuit(); });
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour(
             juce::ResizableWindow::backgroundColourId);
         mainWindow = std::make_unique<juce::StandaloneFilterWindow>(
             getApplicationName(), background, appProperties.getUserSettings(), false);
         auto& holder = *mainWindow->getPluginHolder();
         jackMidi = std::make_unique<JackMidiInput>(holder.deviceManager, holder.player.getMidiMessageCollector());
+        jackReconnect = std::make_unique<JackReconnect>(holder.deviceManager, *jackMidi);
         mainWindow->setVisible(true);
     }
 
     // Every way out keeps the sound: the window's close button saves it, and so does this for an
-    // interrupt (Ctrl+C) or a quit from the message loop, which skip the close button.
+    // interrupt (Ctrl+C), SIGTERM or a quit from the message loop, which skip the close button.
     void shutdown() override
     {
+        jackReconnect = nullptr;
         jackMidi = nullptr;
         if (mainWindow != nullptr)
             mainWindow->getPluginHolder()->savePluginState();
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
+        termination = nullptr;
     }
 
     void systemRequestedQuit() override
@@ -74,6 +80,8 @@ private:
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<JackMidiInput> jackMidi;
+    std::unique_ptr<JackReconnect> jackReconnect;
+    std::unique_ptr<TerminationSignal> termination;
 };
 
 } // namespace

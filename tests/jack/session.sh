@@ -14,6 +14,8 @@
 #                         named by a failure
 #   bounded SECONDS CMD…  runs CMD, killed after SECONDS or when the test's time is up (status 124)
 #   session_track PID     stop PID at exit (SIGTERM, then SIGKILL after three seconds)
+#   stop_jack SIGNAL      stops the private server with SIGNAL (TERM or KILL); start_jack starts it again,
+#                         and returns at once with --unchecked (it then opens no client of its own)
 #   skip MESSAGE          counted as skipped by CTest (exit 77)
 #   fail MESSAGE          exit 1, printing the step, every log in $work, and keeping $work
 # Every wait has a bound of its own, and the whole test one of $session_seconds (and three more
@@ -143,10 +145,17 @@ start_jack() {
     export JACK_NO_AUDIO_RESERVATION=1
     jackd --no-realtime --sync --timeout 5000 --name "$JACK_DEFAULT_SERVER" \
         -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-    local pid=$!
-    session_track "$pid"
+    jack_pid=$!
+    session_track "$jack_pid"
+    [ "${1:-}" = --unchecked ] && return
     bounded 12 jack_wait --wait --timeout 10 >/dev/null 2>&1 \
         || fail "jackd -d dummy did not start within 10 s (/dev/shm: ${TALMO_SESSION_SHM:-shared})"
+}
+
+stop_jack() {
+    disown "$jack_pid" 2>/dev/null # no "Killed" notice: the signal is the test's own
+    kill "-$1" "$jack_pid" 2>/dev/null
+    session_wait_gone "$jack_pid" 5 || fail "jackd did not end within 5 s of SIG$1"
 }
 
 # The ports of the private server, one a line; status 1 if the server does not answer in 3 s.

@@ -1,0 +1,23 @@
+# A patched copy of one file of the installed framework, in the build tree: its CRLF line ends made LF,
+# then each patch applied with -p1 from the folder RELATIVE starts at. The copy, COPY_ROOT/RELATIVE, is
+# rewritten only when its content changes; the installed framework is not touched.
+function(talmo_patch_framework_file root relative patches copy_root)
+    set(work "${copy_root}/work")
+    find_program(TALMO_PATCH patch REQUIRED)
+    file(REMOVE_RECURSE "${work}")
+    file(READ "${root}/${relative}" text)
+    string(REPLACE "\r" "" text "${text}") # the framework's files have CRLF line ends, the patches have not
+    file(WRITE "${work}/${relative}" "${text}")
+    foreach(patch_file IN LISTS patches)
+        execute_process(COMMAND "${TALMO_PATCH}" --batch --quiet --forward -p1 -d "${work}" -i "${patch_file}"
+                        RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+        if(failed)
+            message(FATAL_ERROR "${patch_file} does not apply to ${root}/${relative}:\n${output}")
+        endif()
+    endforeach()
+    get_filename_component(folder "${copy_root}/${relative}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(COPY_FILE "${work}/${relative}" "${copy_root}/${relative}" ONLY_IF_DIFFERENT)
+    file(REMOVE_RECURSE "${work}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
+endfunction()
