@@ -1,6 +1,7 @@
 // The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input.
 
 #include "JackMidiInput.h"
+#include "SettingsFile.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -22,6 +23,8 @@ public:
         options.osxLibrarySubFolder = "Application Support";
         options.folderName = "~/.config";
         appProperties.setStorageParameters(options);
+        // Before the framework first reads the file: one it cannot read safely is moved aside.
+        keptSettings = talmo::settingsfile::setAsideIfUnusable(options.getDefaultFile());
     }
 
     const juce::String getApplicationName() override { return JucePlugin_Name; }
@@ -38,6 +41,11 @@ public:
         auto& holder = *mainWindow->getPluginHolder();
         jackMidi = std::make_unique<JackMidiInput>(holder.deviceManager, holder.player.getMidiMessageCollector());
         mainWindow->setVisible(true);
+        if (keptSettings != juce::File())
+            juce::MessageManager::callAsync([kept = keptSettings] {
+                juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Settings not read",
+                                                       talmo::settingsfile::setAsideMessage(kept));
+            });
     }
 
     // Every way out keeps the sound: the window's close button saves it, and so does this for an
@@ -72,6 +80,7 @@ public:
 
 private:
     juce::ApplicationProperties appProperties;
+    juce::File keptSettings; // where an unusable settings file was moved at start-up
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<JackMidiInput> jackMidi;
 };
