@@ -225,13 +225,33 @@ TEST(HostileImport, UnreadablePresetFilesReportAndChangeNothing)
     }
 }
 
+namespace
+{
+/** A user bank holding one slot, 3 "KEPT", that a refused import must leave as it is. */
+struct BankWithOneSlot
+{
+    BankWithOneSlot()
+    {
+        rig.manager.storeUser(3, "kept");
+        bankBytes = bytesOf(folder.bank());
+    }
+
+    void expectUnchanged()
+    {
+        EXPECT_EQ(filledSlots(rig.manager), 1);
+        EXPECT_EQ(rig.manager.userSlots[3].name, "KEPT");
+        EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
+    }
+
+    TempFolder folder;
+    Rig rig { folder.dir };
+    std::string bankBytes;
+};
+} // namespace
+
 TEST(HostileImport, UnreadableBankFilesReportAndChangeNothing)
 {
-    TempFolder folder;
-    Rig rig(folder.dir);
-    auto& m = rig.manager;
-    m.storeUser(3, "kept");
-    const auto bankBytes = bytesOf(folder.bank());
+    BankWithOneSlot kept;
 
     for (const auto& c : std::vector<ImportCase> { { "empty file", "" },
                                                    { "binary garbage", garbage() },
@@ -244,11 +264,10 @@ TEST(HostileImport, UnreadableBankFilesReportAndChangeNothing)
     {
         SCOPED_TRACE(c.what);
         Messages messages;
-        EXPECT_FALSE(fileactions::importBank(m, folder.write("in.talmobank", c.bytes), messages.sink()));
+        EXPECT_FALSE(fileactions::importBank(kept.rig.manager, kept.folder.write("in.talmobank", c.bytes),
+                                             messages.sink()));
         EXPECT_EQ(messages.texts, std::vector<juce::String> { fileactions::kReadError });
-        EXPECT_EQ(filledSlots(m), 1);
-        EXPECT_EQ(m.userSlots[3].name, "KEPT");
-        EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
+        kept.expectUnchanged();
     }
 }
 
@@ -308,18 +327,15 @@ std::chrono::steady_clock::duration timeOf(Action&& action)
 
 TEST(HostileImport, WhatIsNotARegularFileWithinItsLimitIsRefusedAtOnce)
 {
-    TempFolder folder;
-    Rig rig(folder.dir);
-    auto& m = rig.manager;
-    m.storeUser(3, "kept");
-    const auto bankBytes = bytesOf(folder.bank());
+    BankWithOneSlot kept;
 
     for (const auto& path : unreadablePaths())
         for (const bool asBank : { false, true })
         {
             SCOPED_TRACE(std::string(path.what) + (asBank ? " as a bank" : " as a preset"));
-            const auto file = folder.file(asBank ? "in.talmobank" : "in.talmopreset");
+            const auto file = kept.folder.file(asBank ? "in.talmobank" : "in.talmopreset");
             path.make(file);
+            auto& m = kept.rig.manager;
             Messages messages;
             bool imported = true;
             EXPECT_LT(timeOf([&] {
@@ -329,8 +345,7 @@ TEST(HostileImport, WhatIsNotARegularFileWithinItsLimitIsRefusedAtOnce)
                       kRefusalBound);
             EXPECT_FALSE(imported);
             EXPECT_EQ(messages.texts, std::vector<juce::String> { fileactions::kReadError });
-            EXPECT_EQ(filledSlots(m), 1);
-            EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
+            kept.expectUnchanged();
             file.deleteFile();
         }
 }
