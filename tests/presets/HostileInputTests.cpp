@@ -299,7 +299,8 @@ struct UnreadablePath
 std::vector<UnreadablePath> unreadablePaths()
 {
     return {
-        { "FIFO without a writer", [](const juce::File& f) { ASSERT_EQ(::mkfifo(f.getFullPathName().toRawUTF8(), 0600), 0); } },
+        { "FIFO without a writer",
+          [](const juce::File& f) { ASSERT_EQ(::mkfifo(f.getFullPathName().toRawUTF8(), 0600), 0); } },
         { "symbolic link to /dev/zero",
           [](const juce::File& f) { ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(f, true)); } },
         { "sparse 1 GB file",
