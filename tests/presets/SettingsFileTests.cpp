@@ -2,6 +2,7 @@
 #include "PresetTestSupport.h"
 #include "standalone/SettingsFile.h"
 #include "state/FileRead.h"
+#include "state/XmlGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace
 constexpr const char* kSettingsName = "TALMO.settings";
 constexpr int kFileNesting = 100000;
 constexpr int kValueNesting = 50000;
+constexpr int kTextNesting = kMaxXmlDepth + 1; // as escaped text the framework parses it twice, slowly
 
 const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
 
@@ -76,7 +78,7 @@ struct SettingsCase
 
 std::vector<SettingsCase> settingsCases()
 {
-    const auto escapedNesting = repeated("&lt;a&gt;", kValueNesting) + repeated("&lt;/a&gt;", kValueNesting);
+    const auto escapedNesting = repeated("&lt;a&gt;", kTextNesting) + repeated("&lt;/a&gt;", kTextNesting);
     return {
         { "as the framework writes them", frameworkSettings, true },
         { "no file", [](const TempFolder& f) { return f.file(kSettingsName); }, true },
@@ -92,8 +94,8 @@ std::vector<SettingsCase> settingsCases()
           bytes(properties("<VALUE name=\"audioSetup\">" + repeated("<a>", kValueNesting)
                            + repeated("</a>", kValueNesting) + "</VALUE>")),
           false },
-        { "50,000 nesting levels in the audio set-up text", bytes(properties(value("audioSetup", escapedNesting))),
-          false },
+        { "audio set-up text nested deeper than the guard allows",
+          bytes(properties(value("audioSetup", escapedNesting))), false },
         { "processing instruction after the root", bytes(properties(value("windowX", "1")) + "<?x a?>text"), false },
         { "processing instruction before text", bytes(properties(value("windowX", "1") + "<?x a?>text")), false },
         { "processing instruction inside a value",
