@@ -46,7 +46,7 @@ bool isUsable(const juce::File& file)
         return true;
     if (!read.ok())
         return false;
-    const auto root = parseXmlText(textFromBytes(read.bytes.data(), read.bytes.size()));
+    const auto root = parseXmlBytes(read.bytes);
     if (root == nullptr || !root->hasTagName(kRootTag))
         return false;
     for (const auto* value : root->getChildWithTagNameIterator(kValueTag))

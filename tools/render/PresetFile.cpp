@@ -54,7 +54,7 @@ PresetFileValues readPresetFile(const std::string& path)
     const auto bytes = talmo::readRegularFile(file, talmo::kMaxPresetFileBytes);
     if (!bytes.ok())
         throw ioError(what + ": " + talmo::describe(bytes, talmo::kMaxPresetFileBytes));
-    const auto root = talmo::parseXmlText(talmo::textFromBytes(bytes.bytes.data(), bytes.bytes.size()));
+    const auto root = talmo::parseXmlBytes(bytes.bytes);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(kPresetRoot))
         throw ioError(what + ": this file could not be read (not a TALMO preset file)");
     PresetFileValues read;
@@ -121,7 +121,7 @@ std::optional<std::string> userBankProblem()
     const auto read = talmo::readRegularFile(juce::File(juce::String(path)), talmo::kMaxBankFileBytes);
     if (!read.ok())
         return talmo::describe(read, talmo::kMaxBankFileBytes);
-    const auto root = talmo::parseXmlText(talmo::textFromBytes(read.bytes.data(), read.bytes.size()));
+    const auto root = talmo::parseXmlBytes(read.bytes);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(talmo::BankFile::kRootTag))
         return std::string("not a TALMO user bank (it does not parse)");
     return std::nullopt;
