@@ -46,6 +46,9 @@ bool isUsable(const juce::File& file)
         return true;
     if (!read.ok())
         return false;
+    // The framework parses the file's own bytes as UTF-8: text decoded otherwise is not the text it reads.
+    if (encodingOf(read.bytes.data(), read.bytes.size()) == TextEncoding::windows1252)
+        return false;
     const auto root = parseXmlBytes(read.bytes);
     if (root == nullptr || !root->hasTagName(kRootTag))
         return false;

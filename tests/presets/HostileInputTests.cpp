@@ -110,6 +110,7 @@ std::vector<BankCase> bankCases()
         { "cut inside a character reference", kDeclaration + "<TalmoUserBank>&#X", {}, true },
         { "repeated attribute", bank(preset("1", "ONE", "p_master=\"1\" p_master=\"2\"")), {}, true },
         { "unknown entity holding markup", kDeclaration + "<TalmoUserBank>z&<a>&#x;</TalmoUserBank>", {}, true },
+        { "overlong '<' opening an instruction before text", bank("\xC0\xBC?x?>text"), {}, false },
         { "processing instruction in a broken attribute",
           kDeclaration + "<TalmoUserBank><Preset slot=\"1\" \xAE\xDFname=\"A<?x a=\"1\"?>t <Preset a=\"1\"/></TalmoUserBank>", {},
           true },

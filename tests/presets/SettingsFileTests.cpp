@@ -98,6 +98,8 @@ std::vector<SettingsCase> settingsCases()
           bytes(properties(value("audioSetup", escapedNesting))), false },
         { "processing instruction after the root", bytes(properties(value("windowX", "1")) + "<?x a?>text"), false },
         { "processing instruction before text", bytes(properties(value("windowX", "1") + "<?x a?>text")), false },
+        { "overlong '<' opening an instruction before text",
+          bytes(properties(value("windowX", "1") + "\xC0\xBC?x a?>text")), false },
         { "processing instruction inside a value",
           bytes(properties(value("audioSetup", "&lt;a&gt;&lt;?x?&gt;t&lt;/a&gt;"))), false },
         { "unknown entity", bytes(properties(value("windowX", "&zz;"))), false },
