@@ -20,6 +20,34 @@ constexpr const char* kNameAttribute = "name";
 constexpr const char* kValueAttribute = "val";
 constexpr const char* kPluginStateKey = "filterState";
 
+bool holdsAnElement(const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+        if (!child->isTextElement())
+            return true;
+    return false;
+}
+
+/** Whether the framework can write the element out on one line, as it does with a value held as an element.
+    It writes an element that follows text with the line breaks that one line has not (a null pointer), so
+    such an element with an element inside crashes it. */
+bool writesOnOneLine(const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+        {
+            afterText = true;
+            continue;
+        }
+        if ((afterText && holdsAnElement(*child)) || !writesOnOneLine(*child))
+            return false;
+        afterText = false;
+    }
+    return true;
+}
+
 /** A value as the framework reads it: its first child element written out as text, else its "val" text. */
 juce::String valueText(const juce::XmlElement& value)
 {
@@ -53,8 +81,13 @@ bool isUsable(const juce::File& file)
     if (root == nullptr || !root->hasTagName(kRootTag))
         return false;
     for (const auto* value : root->getChildWithTagNameIterator(kValueTag))
+    {
+        const auto* element = value->getFirstChildElement();
+        if (element != nullptr && !writesOnOneLine(*element))
+            return false;
         if (!isSafeValue(value->getStringAttribute(kNameAttribute), valueText(*value)))
             return false;
+    }
     return true;
 }
 

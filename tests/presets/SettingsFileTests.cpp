@@ -96,6 +96,12 @@ std::vector<SettingsCase> settingsCases()
           false },
         { "audio set-up text nested deeper than the guard allows",
           bytes(properties(value("audioSetup", escapedNesting))), false },
+        { "text before an element holding one, in a value",
+          bytes(properties("<VALUE name=\"audioSetup\"><a>t<b><c/></b></a></VALUE>")), false },
+        { "text before an element holding one, deeper in a value",
+          bytes(properties("<VALUE name=\"audioSetup\"><a><b>t<c/><d>u<e><f/></e></d></b></a></VALUE>")), false },
+        { "text and elements in a value, as the framework writes them",
+          bytes(properties("<VALUE name=\"audioSetup\"><a>t<b/>u<c>v</c><d><e/></d></a></VALUE>")), true },
         { "processing instruction after the root", bytes(properties(value("windowX", "1")) + "<?x a?>text"), false },
         { "processing instruction before text", bytes(properties(value("windowX", "1") + "<?x a?>text")), false },
         { "overlong '<' opening an instruction before text",
@@ -158,6 +164,9 @@ TEST(SettingsFile, AnUnusableFileIsMovedAsideWholeAndAUsableOneStays)
         {
             EXPECT_EQ(kept, juce::File());
             EXPECT_EQ(readRegularFile(file, kMaxSettingsFileBytes).bytes, before.bytes);
+            juce::PropertiesFile settings(file, juce::PropertiesFile::Options());
+            for (const auto& key : settings.getAllProperties().getAllKeys())
+                settings.getXmlValue(key); // as the framework reads the audio set-up
             continue;
         }
         EXPECT_EQ(kept, folder.file("TALMO unreadable.settings"));
