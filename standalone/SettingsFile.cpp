@@ -20,32 +20,19 @@ constexpr const char* kNameAttribute = "name";
 constexpr const char* kValueAttribute = "val";
 constexpr const char* kPluginStateKey = "filterState";
 
-bool holdsAnElement(const juce::XmlElement& element)
-{
-    for (const auto* child : element.getChildIterator())
-        if (!child->isTextElement())
-            return true;
-    return false;
-}
-
-/** Whether the framework can write the element out on one line, as it does with a value held as an element.
-    It writes an element that follows text with the line breaks that one line has not (a null pointer), so
-    such an element with an element inside crashes it. */
-bool writesOnOneLine(const juce::XmlElement& element)
+/** Whether an element anywhere inside follows text directly. The framework writes a value held as an element
+    out on one line, yet gives such an element the line breaks of an indented layout (a null pointer), which its
+    attribute wrapping and its children then write: it crashes. */
+bool hasElementAfterText(const juce::XmlElement& element)
 {
     bool afterText = false;
     for (const auto* child : element.getChildIterator())
     {
-        if (child->isTextElement())
-        {
-            afterText = true;
-            continue;
-        }
-        if ((afterText && holdsAnElement(*child)) || !writesOnOneLine(*child))
-            return false;
-        afterText = false;
+        if (!child->isTextElement() && (afterText || hasElementAfterText(*child)))
+            return true;
+        afterText = child->isTextElement();
     }
-    return true;
+    return false;
 }
 
 /** A value as the framework reads it: its first child element written out as text, else its "val" text. */
@@ -83,7 +70,7 @@ bool isUsable(const juce::File& file)
     for (const auto* value : root->getChildWithTagNameIterator(kValueTag))
     {
         const auto* element = value->getFirstChildElement();
-        if (element != nullptr && !writesOnOneLine(*element))
+        if (element != nullptr && hasElementAfterText(*element))
             return false;
         if (!isSafeValue(value->getStringAttribute(kNameAttribute), valueText(*value)))
             return false;
