@@ -1,7 +1,9 @@
-// The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input.
+// The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input that follows
+// the JACK server, a settings check at start-up and SIGTERM handled as a quit.
 
 #include "JackMidiInput.h"
 #include "JackReconnect.h"
+#include "SettingsFile.h"
 #include "TerminationSignal.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -24,6 +26,8 @@ public:
         options.osxLibrarySubFolder = "Application Support";
         options.folderName = "~/.config";
         appProperties.setStorageParameters(options);
+        // Before the framework first reads the file: one it cannot read safely is moved aside.
+        keptSettings = talmo::settingsfile::setAsideIfUnusable(options.getDefaultFile());
     }
 
     const juce::String getApplicationName() override { return JucePlugin_Name; }
@@ -42,6 +46,11 @@ public:
         jackMidi = std::make_unique<JackMidiInput>(holder.deviceManager, holder.player.getMidiMessageCollector());
         jackReconnect = std::make_unique<JackReconnect>(holder.deviceManager, *jackMidi);
         mainWindow->setVisible(true);
+        if (keptSettings != juce::File())
+            juce::MessageManager::callAsync([kept = keptSettings] {
+                juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Settings not read",
+                                                       talmo::settingsfile::setAsideMessage(kept));
+            });
     }
 
     // Every way out keeps the sound: the window's close button saves it, and so does this for an
@@ -78,6 +87,7 @@ public:
 
 private:
     juce::ApplicationProperties appProperties;
+    juce::File keptSettings; // where an unusable settings file was moved at start-up
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<JackMidiInput> jackMidi;
     std::unique_ptr<JackReconnect> jackReconnect;

@@ -1,5 +1,6 @@
 #include "BankFile.h"
 
+#include "KeptCopy.h"
 #include "XmlFiles.h"
 
 namespace talmo
@@ -30,12 +31,7 @@ BankLock BankFile::lock(int waitMs) const
 
 juce::File BankFile::nextKeptCopy() const
 {
-    const auto stem = bankFile.getFileNameWithoutExtension() + " unreadable";
-    const auto extension = bankFile.getFileExtension();
-    auto candidate = folder.getChildFile(stem + extension);
-    for (int n = 2; candidate.exists(); ++n)
-        candidate = folder.getChildFile(stem + " " + juce::String(n) + extension);
-    return candidate;
+    return talmo::nextKeptCopy(bankFile);
 }
 
 bool BankFile::write(const juce::XmlElement& bank)

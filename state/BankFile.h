@@ -37,8 +37,7 @@ public:
         left in place. */
     bool write(const juce::XmlElement& bank);
 
-    /** Where an unreadable file is kept: beside it, "user_presets unreadable.xml", or with " 2", " 3" ... before
-        the extension when that is taken. */
+    /** Where an unreadable file is kept: "user_presets unreadable.xml" beside it, or the next free name. */
     juce::File nextKeptCopy() const;
 
 private:

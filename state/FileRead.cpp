@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,9 +42,6 @@ std::string sizeText(size_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
-/** Bytes the framework's decoder may read past the end it is given: one at an empty text after a byte-order
-    mark, up to three while it checks a multi-byte sequence that the end cuts. */
-constexpr size_t kDecoderOverreach = 4;
 } // namespace
 
 FileBytes readRegularFile(const juce::File& file, size_t maxBytes)
@@ -114,16 +110,6 @@ std::string describe(const FileBytes& read, size_t maxBytes)
         }
     }
     return {};
-}
-
-juce::String textFromBytes(const void* data, size_t size)
-{
-    if (data == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX) - kDecoderOverreach)
-        return {};
-    // The framework's decoder reads a little past the end it is given; the copy has zero bytes there.
-    juce::HeapBlock<char> copy(size + kDecoderOverreach, true);
-    std::memcpy(copy.get(), data, size);
-    return juce::String::createStringFromData(copy.get(), static_cast<int>(size));
 }
 
 } // namespace talmo

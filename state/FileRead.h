@@ -43,8 +43,20 @@ FileBytes readRegularFile(const juce::File& file, size_t maxBytes);
     "is larger than 64 KB", or the system's reason ("permission denied"). Empty for none. */
 std::string describe(const FileBytes& read, size_t maxBytes);
 
-/** Text from bytes: UTF-16 with a byte-order mark, else UTF-8 (a leading mark skipped) when valid, else
-    Windows-1252; the text ends at the first zero character. Never reads outside the bytes given. */
+/** How textFromBytes reads bytes: UTF-16 after its byte-order mark; else UTF-8 (a leading mark skipped) when
+    well-formed, in shortest forms only; else Windows-1252. */
+enum class TextEncoding
+{
+    utf16,
+    utf8,
+    windows1252
+};
+
+TextEncoding encodingOf(const void* data, size_t size);
+
+/** Text from bytes in their encodingOf; the text ends at the first zero character. Never reads outside the bytes
+    given. An overlong UTF-8 form is no character: the framework's decoder would read "\xC0\xBC" as a '<' that a
+    check of the text's bytes never sees. */
 juce::String textFromBytes(const void* data, size_t size);
 
 } // namespace talmo

@@ -62,6 +62,11 @@ std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text)
     return root;
 }
 
+std::unique_ptr<juce::XmlElement> parseXmlBytes(const std::string& bytes)
+{
+    return parseXmlText(textFromBytes(bytes.data(), bytes.size()));
+}
+
 std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file, size_t maxBytes, ReadFailure* failure)
 {
     const auto read = readRegularFile(file, maxBytes);
@@ -69,7 +74,7 @@ std::unique_ptr<juce::XmlElement> loadXmlFile(const juce::File& file, size_t max
         *failure = read.failure;
     if (!read.ok())
         return nullptr;
-    return parseXmlText(textFromBytes(read.bytes.data(), read.bytes.size()));
+    return parseXmlBytes(read.bytes);
 }
 
 bool writeXmlFile(const juce::XmlElement& xml, const juce::File& target)

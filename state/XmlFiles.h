@@ -13,6 +13,9 @@ namespace talmo
     an attribute name within one element (not well-formed XML). */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text);
 
+/** Decodes bytes read from a file (textFromBytes) and parses them as parseXmlText does. */
+std::unique_ptr<juce::XmlElement> parseXmlBytes(const std::string& bytes);
+
 /** Reads a regular file of at most maxBytes (readRegularFile), decodes it (textFromBytes) and parses it as
     parseXmlText does. External entities are never resolved. Null when the file cannot be read or parsed;
     failure, when given, receives why the file was not read (none when it was read but did not parse). */

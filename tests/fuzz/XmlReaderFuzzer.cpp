@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& p = talmo::fuzz::processor();
-    // Decoded as file reading decodes: UTF-16 with its mark, UTF-8 when valid, otherwise Windows-1252.
+    // Decoded as file reading decodes: UTF-16 with its mark, UTF-8 when well-formed, otherwise Windows-1252.
     const auto text = talmo::textFromBytes(data, size);
     if (!talmo::isSafeToParse(text))
         return 0;

@@ -106,6 +106,10 @@ TEST(TextFromBytes, DecodesOnlyTheBytesGiven)
         { "a multi-byte sequence cut by the end", "ab\xF0\x9F", juce::String::fromUTF8("ab\xC3\xB0\xC5\xB8") },
         { "a lead byte last", "\xC3", juce::String::fromUTF8("\xC3\x83") },
         { "Windows-1252 when not UTF-8", "K\xC4SE", juce::String::fromUTF8("K\xC3\x84SE") },
+        { "well-formed UTF-8", "K\xC3\x84SE \xF0\x9F\xA5\x81", juce::String::fromUTF8("K\xC3\x84SE \xF0\x9F\xA5\x81") },
+        { "an overlong '<' is no character", "a\xC0\xBC?x?>", juce::String::fromUTF8("a\xC3\x80\xC2\xBC?x?>") },
+        { "an overlong '<' in three bytes", "\xE0\x80\xBC", juce::String::fromUTF8("\xC3\xA0\xE2\x82\xAC\xC2\xBC") },
+        { "a surrogate is no character", "\xED\xA0\x80", juce::String::fromUTF8("\xC3\xAD\xC2\xA0\xE2\x82\xAC") },
         { "ends at a zero byte", std::string("ab\0cd", 5), "ab" },
         { "nothing", "", "" },
     };

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -105,6 +110,7 @@ std::vector<BankCase> bankCases()
         { "cut inside a character reference", kDeclaration + "<TalmoUserBank>&#X", {}, true },
         { "repeated attribute", bank(preset("1", "ONE", "p_master=\"1\" p_master=\"2\"")), {}, true },
         { "unknown entity holding markup", kDeclaration + "<TalmoUserBank>z&<a>&#x;</TalmoUserBank>", {}, true },
+        { "overlong '<' opening an instruction before text", bank("\xC0\xBC?x?>text"), {}, false },
         { "processing instruction in a broken attribute",
           kDeclaration + "<TalmoUserBank><Preset slot=\"1\" \xAE\xDFname=\"A<?x a=\"1\"?>t <Preset a=\"1\"/></TalmoUserBank>", {},
           true },
@@ -220,13 +226,33 @@ TEST(HostileImport, UnreadablePresetFilesReportAndChangeNothing)
     }
 }
 
+namespace
+{
+/** A user bank holding one slot, 3 "KEPT", that a refused import must leave as it is. */
+struct BankWithOneSlot
+{
+    BankWithOneSlot()
+    {
+        rig.manager.storeUser(3, "kept");
+        bankBytes = bytesOf(folder.bank());
+    }
+
+    void expectUnchanged()
+    {
+        EXPECT_EQ(filledSlots(rig.manager), 1);
+        EXPECT_EQ(rig.manager.userSlots[3].name, "KEPT");
+        EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
+    }
+
+    TempFolder folder;
+    Rig rig { folder.dir };
+    std::string bankBytes;
+};
+} // namespace
+
 TEST(HostileImport, UnreadableBankFilesReportAndChangeNothing)
 {
-    TempFolder folder;
-    Rig rig(folder.dir);
-    auto& m = rig.manager;
-    m.storeUser(3, "kept");
-    const auto bankBytes = bytesOf(folder.bank());
+    BankWithOneSlot kept;
 
     for (const auto& c : std::vector<ImportCase> { { "empty file", "" },
                                                    { "binary garbage", garbage() },
@@ -239,11 +265,10 @@ TEST(HostileImport, UnreadableBankFilesReportAndChangeNothing)
     {
         SCOPED_TRACE(c.what);
         Messages messages;
-        EXPECT_FALSE(fileactions::importBank(m, folder.write("in.talmobank", c.bytes), messages.sink()));
+        EXPECT_FALSE(fileactions::importBank(kept.rig.manager, kept.folder.write("in.talmobank", c.bytes),
+                                             messages.sink()));
         EXPECT_EQ(messages.texts, std::vector<juce::String> { fileactions::kReadError });
-        EXPECT_EQ(filledSlots(m), 1);
-        EXPECT_EQ(m.userSlots[3].name, "KEPT");
-        EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
+        kept.expectUnchanged();
     }
 }
 
@@ -257,4 +282,91 @@ TEST(HostileImport, NonFiniteValuesInAPresetFileAreLeftOut)
     EXPECT_EQ(rig.manager.userSlots[0].values, (PresetManager::Values { { "l1_tune", 50.0f } }));
     EXPECT_FLOAT_EQ(rig.plain("master"), findParam("master")->defaultValue);
     EXPECT_FLOAT_EQ(rig.plain("l2_tune"), findParam("l2_tune")->defaultValue);
+}
+
+namespace
+{
+// A refusal looks only at the opened descriptor; a read that waits for a writer or fills memory never ends.
+constexpr auto kRefusalBound = std::chrono::seconds(5);
+constexpr off_t kHugeFileBytes = off_t { 1 } << 30;
+
+/** Something at a path that is never read: not a regular file, or far larger than any file of its kind. */
+struct UnreadablePath
+{
+    const char* what;
+    std::function<void(const juce::File&)> make;
+};
+
+std::vector<UnreadablePath> unreadablePaths()
+{
+    return {
+        { "FIFO without a writer",
+          [](const juce::File& f) { ASSERT_EQ(::mkfifo(f.getFullPathName().toRawUTF8(), 0600), 0); } },
+        { "symbolic link to /dev/zero",
+          [](const juce::File& f) { ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(f, true)); } },
+        { "sparse 1 GB file",
+          [](const juce::File& f) {
+              ASSERT_TRUE(f.create());
+              ASSERT_EQ(::truncate(f.getFullPathName().toRawUTF8(), kHugeFileBytes), 0);
+          } },
+    };
+}
+
+bool standsAt(const juce::File& f)
+{
+    struct stat st {};
+    return ::lstat(f.getFullPathName().toRawUTF8(), &st) == 0;
+}
+
+template <typename Action>
+std::chrono::steady_clock::duration timeOf(Action&& action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::steady_clock::now() - start;
+}
+} // namespace
+
+TEST(HostileImport, WhatIsNotARegularFileWithinItsLimitIsRefusedAtOnce)
+{
+    BankWithOneSlot kept;
+
+    for (const auto& path : unreadablePaths())
+        for (const bool asBank : { false, true })
+        {
+            SCOPED_TRACE(std::string(path.what) + (asBank ? " as a bank" : " as a preset"));
+            const auto file = kept.folder.file(asBank ? "in.talmobank" : "in.talmopreset");
+            path.make(file);
+            auto& m = kept.rig.manager;
+            Messages messages;
+            bool imported = true;
+            EXPECT_LT(timeOf([&] {
+                          imported = asBank ? fileactions::importBank(m, file, messages.sink())
+                                            : fileactions::importPreset(m, file, messages.sink());
+                      }),
+                      kRefusalBound);
+            EXPECT_FALSE(imported);
+            EXPECT_EQ(messages.texts, std::vector<juce::String> { fileactions::kReadError });
+            kept.expectUnchanged();
+            file.deleteFile();
+        }
+}
+
+TEST(HostileBankFile, WhatIsNotARegularFileWithinItsLimitIsNeitherWaitedOnNorReadAndIsKept)
+{
+    for (const auto& path : unreadablePaths())
+    {
+        SCOPED_TRACE(path.what);
+        TempFolder folder;
+        path.make(folder.bank());
+        std::unique_ptr<Rig> rig;
+        EXPECT_LT(timeOf([&] { rig = std::make_unique<Rig>(folder.dir); }), kRefusalBound);
+        EXPECT_EQ(filledSlots(rig->manager), 0);
+
+        rig->manager.storeUser(50, "new");
+        EXPECT_TRUE(standsAt(folder.file("user_presets unreadable.xml"))) << "kept aside, not overwritten";
+        EXPECT_TRUE(folder.bank().existsAsFile());
+        PresetManager reread(rig->processor.apvts, folder.dir);
+        EXPECT_EQ(filledSlots(reread), 1);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "CliError.h"
 #include "FactoryPresets.h"
+#include "state/BankFile.h"
 #include "state/PresetManager.h"
 
 #include <gtest/gtest.h>
@@ -434,5 +435,70 @@ TEST(FileErrors, NameTheirCause)
         EXPECT_EQ(code, kExitFailure);
         const auto err = fileText(run.stderrPath);
         EXPECT_NE(err.find("--preset-file k.talmopreset: permission denied"), std::string::npos) << err;
+    }
+}
+
+namespace
+{
+constexpr unsigned kRefusalSeconds = 20; // a refusal takes milliseconds; a read that blocks or fills memory never ends
+constexpr off_t kHugeFileBytes = off_t { 1 } << 30;
+
+/** What the test puts at a path before the run. */
+enum class Put
+{
+    Fifo,       // a FIFO no one writes to
+    LinkToZero, // a symbolic link to /dev/zero
+    HugeFile    // a sparse 1 GB file
+};
+
+void put(Put what, const juce::File& at)
+{
+    at.getParentDirectory().createDirectory();
+    const auto path = at.getFullPathName().toStdString();
+    switch (what)
+    {
+        case Put::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+        case Put::LinkToZero: ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(at, true)); break;
+        case Put::HugeFile:
+            ASSERT_TRUE(at.create());
+            ASSERT_EQ(truncate(path.c_str(), kHugeFileBytes), 0);
+            break;
+    }
+}
+
+struct InputCase
+{
+    const char* what;
+    Put put;
+    bool bank; // at the user bank's place, played with --preset 150; else the --preset-file
+    int code;
+    const char* says;
+};
+} // namespace
+
+TEST(FileErrors, InputsThatAreNotRegularFilesOrTooLargeAreRefusedAtOnceWithTheirCause)
+{
+    const InputCase cases[] = {
+        { "preset file: a FIFO", Put::Fifo, false, kExitFailure, "--preset-file in: is not a regular file\n" },
+        { "preset file: /dev/zero", Put::LinkToZero, false, kExitFailure, "--preset-file in: is not a regular file\n" },
+        { "preset file: 1 GB", Put::HugeFile, false, kExitFailure, "--preset-file in: is larger than 64 KB\n" },
+        { "user bank: a FIFO", Put::Fifo, true, kExitUsage, "cannot be read (is not a regular file)\n" },
+        { "user bank: /dev/zero", Put::LinkToZero, true, kExitUsage, "cannot be read (is not a regular file)\n" },
+        { "user bank: 1 GB", Put::HugeFile, true, kExitUsage, "cannot be read (is larger than 4 MB)\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder scratch;
+        const auto bankFile =
+            scratch.folder.getChildFile(".config/QuenvoAudio/TALMO").getChildFile(talmo::BankFile::kFileName);
+        put(c.put, c.bank ? bankFile : scratch.file("in"));
+        auto run = childIn(scratch, c.bank ? std::vector<std::string> { "--preset", "150", "-o", "x.wav" }
+                                           : std::vector<std::string> { "--preset-file", "in", "-o", "x.wav" });
+        run.timeLimitSeconds = kRefusalSeconds;
+        EXPECT_EQ(runChild(run), c.code);
+        const auto err = fileText(run.stderrPath);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_FALSE(scratch.file("x.wav").exists());
     }
 }

@@ -113,6 +113,11 @@ int runChild(const ChildRun& run)
             const rlimit limit { static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit) };
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (run.timeLimitSeconds > 0)
+        {
+            signal(SIGALRM, SIG_DFL);
+            alarm(run.timeLimitSeconds); // the timer outlives exec
+        }
         if (run.uid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(run.uid)) != 0 ||
                              setuid(static_cast<uid_t>(run.uid)) != 0))
             _exit(125);

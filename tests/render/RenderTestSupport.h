@@ -61,6 +61,7 @@ struct ChildRun
     std::string stderrPath;
     int uid = -1;                // run as this user and group when not -1 (needs root)
     long long fileSizeLimit = -1; // RLIMIT_FSIZE in bytes when not -1 (SIGXFSZ ignored)
+    unsigned timeLimitSeconds = 0; // when not 0, SIGALRM ends a child still running after that long
 };
 
 /** Runs the child and returns its exit code (128 + signal when killed). */

@@ -1,11 +1,11 @@
 #include "PresetFile.h"
 
 #include "CliError.h"
-#include "OutputFile.h"
 #include "PluginProcessor.h"
 #include "TextParsing.h"
 #include "state/AttributeNumbers.h"
 #include "state/BankFile.h"
+#include "state/FileRead.h"
 #include "state/PresetManager.h"
 #include "state/XmlFiles.h"
 
@@ -13,9 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace talmo::cli
 {
@@ -25,21 +23,6 @@ namespace
 constexpr const char* kPresetRoot = "TalmoPreset";
 constexpr size_t kShownValueCharacters = 20;
 constexpr float kRangeRounding = 1e-5f; // of a range's width: the normalised round trip, not a change
-
-/** Why a file cannot be read whole, or empty when it can be opened. */
-std::optional<std::string> openProblem(const std::string& path)
-{
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? std::string("no such file") : systemReason(errno);
-    if (S_ISDIR(st.st_mode))
-        return std::string("is a folder, not a file");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return systemReason(errno);
-    ::close(fd);
-    return std::nullopt;
-}
 
 /** Whether the reader finds a number at the start of the text at all ("46,5" yes, "banana" no). */
 bool startsWithNumber(const std::string& text)
@@ -68,9 +51,10 @@ PresetFileValues readPresetFile(const std::string& path)
 {
     const std::string what = "--preset-file " + shownText(path);
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(path));
-    if (const auto problem = openProblem(file.getFullPathName().toStdString()))
-        throw ioError(what + ": " + *problem);
-    const auto root = talmo::loadXmlFile(file, talmo::kMaxPresetFileBytes);
+    const auto bytes = talmo::readRegularFile(file, talmo::kMaxPresetFileBytes);
+    if (!bytes.ok())
+        throw ioError(what + ": " + talmo::describe(bytes, talmo::kMaxPresetFileBytes));
+    const auto root = talmo::parseXmlBytes(bytes.bytes);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(kPresetRoot))
         throw ioError(what + ": this file could not be read (not a TALMO preset file)");
     PresetFileValues read;
@@ -133,10 +117,12 @@ std::optional<std::string> userBankProblem()
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 && errno == ENOENT)
         return std::nullopt; // no bank yet: every slot is empty
-    if (const auto problem = openProblem(path))
-        return *problem;
-    talmo::BankFile bank(PresetManager::presetFolder());
-    if (bank.read() == nullptr)
+    // Read as the plug-in reads it: a FIFO or a device is refused unopened for reading, never waited on.
+    const auto read = talmo::readRegularFile(juce::File(juce::String(path)), talmo::kMaxBankFileBytes);
+    if (!read.ok())
+        return talmo::describe(read, talmo::kMaxBankFileBytes);
+    const auto root = talmo::parseXmlBytes(read.bytes);
+    if (root == nullptr || !root->getTagName().equalsIgnoreCase(talmo::BankFile::kRootTag))
         return std::string("not a TALMO user bank (it does not parse)");
     return std::nullopt;
 }
