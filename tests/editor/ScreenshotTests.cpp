@@ -286,8 +286,8 @@ TEST_F(Screenshot, BrowserMenusAndTheSaveDialogTakeThePanelsLook)
 
     // Closing the window while a menu is open takes the menu with it.
     panel().showBrowser(talmo::panel::userMenu);
-    pumpMessages(100);
-    ASSERT_EQ(juce::Desktop::getInstance().getNumComponents(), 2);
+    ASSERT_TRUE(pumpUntil([] { return juce::Desktop::getInstance().getNumComponents() == 2; }))
+        << "the menu did not open";
     editor.reset();
     pumpMessages(100);
     EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), 0);
