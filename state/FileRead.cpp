@@ -104,7 +104,8 @@ std::string describe(const FileBytes& read, size_t maxBytes)
         case ReadFailure::unreadable:
         {
             std::string reason = std::strerror(read.systemError);
-            if (!reason.empty())
+            // "Permission denied" reads "permission denied" inside a line; "I/O error" keeps its capital.
+            if (reason.size() > 1 && std::islower(static_cast<unsigned char>(reason[1])))
                 reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
             return reason;
         }

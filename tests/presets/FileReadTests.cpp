@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -17,6 +18,7 @@ using namespace talmo::test;
 namespace
 {
 constexpr size_t kLimit = 1024;
+constexpr uid_t kNobody = 65534;
 
 struct PathCase
 {
@@ -79,14 +81,30 @@ TEST(ReadRegularFile, OnlyARegularFileWithinTheLimitIsRead)
 
 TEST(ReadRegularFile, AFileThatCannotBeOpenedSaysWhy)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens any file";
     TempFolder folder;
     const auto file = folder.write("locked", "<x/>");
     ::chmod(file.getFullPathName().toRawUTF8(), 0);
-    const auto read = readRegularFile(file, kLimit);
-    EXPECT_EQ(read.failure, ReadFailure::unreadable);
-    EXPECT_EQ(describe(read, kLimit), "permission denied");
+    // Root opens any file: as root, the read runs in a child that has become nobody.
+    const bool asNobody = ::geteuid() == 0;
+    const pid_t child = asNobody ? ::fork() : 0;
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        const auto read = readRegularFile(file, kLimit);
+        const bool said = read.failure == ReadFailure::unreadable && describe(read, kLimit) == "permission denied";
+        if (asNobody)
+            ::_exit(said ? 0 : 1);
+        EXPECT_TRUE(said) << describe(read, kLimit);
+        return;
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "this machine refuses the change to nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not refused as unreadable with \"permission denied\"";
 }
 
 TEST(TextFromBytes, DecodesOnlyTheBytesGiven)
