@@ -361,7 +361,7 @@ void TalmoPanel::timerCallback()
 
 void TalmoPanel::computePreview()
 {
-    const auto p = talmo::Params::from(processor.currentParams());
+    const auto p = processor.snapshot();
     auto preview = talmo::panel::renderPreview(p, fft, previewScratch);
 
     previewLevels.seconds = preview.seconds;
@@ -421,7 +421,7 @@ void TalmoPanel::updateMeters(bool initial)
     if (!initial)
         talmo::panel::foldReadings(meterState, talmo::panel::takeReadings(processor.meters), now);
 
-    const auto p = talmo::Params::from(processor.currentParams());
+    const auto p = processor.snapshot();
     const auto view = talmo::panel::meterView(meterState, p, previewLevels, now);
 
     if (!initial)

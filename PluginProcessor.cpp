@@ -87,6 +87,15 @@ std::function<float(const char*)> TalmoAudioProcessor::currentParams() const
     };
 }
 
+talmo::Params TalmoAudioProcessor::snapshot() const
+{
+    auto params = talmo::Params::withFallbacks();
+    const auto& rows = talmo::allParams();
+    for (size_t i = 0; i < rows.size(); ++i)
+        params.set(rows[i], rawParams[i]->load(std::memory_order_relaxed));
+    return params;
+}
+
 void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -108,7 +117,7 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
         hits[static_cast<size_t>(numHits++)] = { offset, bytes[1] };
     }
 
-    const auto params = talmo::Params::from(currentParams());
+    const auto params = snapshot();
 
     buffer.clear();
     if (buffer.getNumChannels() >= 2)

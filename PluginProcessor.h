@@ -29,6 +29,9 @@ public:
     /** Current plain value of a parameter by identifier, read from its atomic; unknown identifiers give 0. */
     std::function<float(const char*)> currentParams() const;
 
+    /** Every parameter's current value as a sound setting, read by table row: no names, no allocation. */
+    talmo::Params snapshot() const;
+
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 

@@ -1,6 +1,9 @@
 #include "ParamTable.h"
 
+#include "Params.h"
+
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -14,71 +17,84 @@ constexpr ParamKind C = ParamKind::Choice;
 constexpr ParamKind B = ParamKind::Bool;
 
 using U = ParamUnit;
+using P = Params;
+using L = Params::Layer;
+
+constexpr uint16_t at(size_t offset)
+{
+    return static_cast<uint16_t>(offset);
+}
+
+/** The offset in Params of a field of layer k (0-2), given its offset in Params::Layer. */
+constexpr uint16_t layer(size_t k, size_t fieldOffset)
+{
+    return at(offsetof(P, layers) + k * sizeof(L) + fieldOffset);
+}
 
 const ParamDef kTable[] = {
-    // id             name                  kind  min     max      default  skew  unit           choices
-    { "fixed_note",  "Fixed Note",          B,    0.f,    1.f,     1.f,     1.f,  U::None,         nullptr },
-    { "l1_tune",     "L1 Tune",             F,    30.f,   90.f,    48.f,    1.f,  U::Hertz,        nullptr },
-    { "l1_penv",     "L1 Pitch Env",        F,    0.f,    48.f,    24.f,    1.f,  U::Semitones,    nullptr },
-    { "l1_ptime",    "L1 Pitch Time",       F,    4.f,    150.f,   32.f,    0.5f, U::Milliseconds, nullptr },
-    { "l1_decay",    "L1 Decay",            F,    0.08f,  2.5f,    0.55f,   0.5f, U::Seconds,      nullptr },
-    { "l1_drive",    "L1 Overdrive",        F,    0.f,    1.f,     0.25f,   1.f,  U::Percent,      nullptr },
-    { "l1_phase",    "L1 Phase",            F,    0.f,    360.f,   90.f,    1.f,  U::Degrees,      nullptr },
-    { "l1_vol",      "L1 Volume",           F,    0.f,    1.25f,   0.85f,   1.f,  U::Decibels,     nullptr },
-    { "l1_pan",      "L1 Pan",              F,    -1.f,   1.f,     0.f,     1.f,  U::Pan,          nullptr },
-    { "l1_mute",     "L1 Mute",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "l1_solo",     "L1 Solo",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "l2_tune",     "L2 Tune",             F,    60.f,   420.f,   150.f,   0.6f, U::Hertz,        nullptr },
-    { "l2_penv",     "L2 Pitch Env",        F,    0.f,    48.f,    30.f,    1.f,  U::Semitones,    nullptr },
-    { "l2_ptime",    "L2 Pitch Time",       F,    2.f,    60.f,    9.f,     0.5f, U::Milliseconds, nullptr },
-    { "l2_decay",    "L2 Decay",            F,    0.01f,  0.6f,    0.09f,   0.5f, U::Seconds,      nullptr },
-    { "l2_drive",    "L2 Overdrive",        F,    0.f,    1.f,     0.35f,   1.f,  U::Percent,      nullptr },
-    { "l2_phase",    "L2 Phase",            F,    0.f,    360.f,   0.f,     1.f,  U::Degrees,      nullptr },
-    { "l2_vol",      "L2 Volume",           F,    0.f,    1.25f,   0.55f,   1.f,  U::Decibels,     nullptr },
-    { "l2_pan",      "L2 Pan",              F,    -1.f,   1.f,     0.f,     1.f,  U::Pan,          nullptr },
-    { "l2_mute",     "L2 Mute",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "l2_solo",     "L2 Solo",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "l3_tune",     "L3 Tune",             F,    800.f,  12000.f, 3500.f,  0.4f, U::Hertz,        nullptr },
-    { "l3_decay",    "L3 Decay",            F,    0.002f, 0.12f,   0.012f,  0.5f, U::Seconds,      nullptr },
-    { "l3_color",    "L3 Color",            F,    0.f,    1.f,     0.45f,   1.f,  U::Percent,      nullptr },
-    { "l3_drive",    "L3 Overdrive",        F,    0.f,    1.f,     0.2f,    1.f,  U::Percent,      nullptr },
-    { "l3_phase",    "L3 Phase",            F,    0.f,    360.f,   0.f,     1.f,  U::Degrees,      nullptr },
-    { "l3_vol",      "L3 Volume",           F,    0.f,    1.25f,   0.35f,   1.f,  U::Decibels,     nullptr },
-    { "l3_pan",      "L3 Pan",              F,    -1.f,   1.f,     0.f,     1.f,  U::Pan,          nullptr },
-    { "l3_mute",     "L3 Mute",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "l3_solo",     "L3 Solo",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "od_mode",     "OD Mode",             C,    0.f,    3.f,     0.f,     1.f,  U::None,         "TUBE|DIODE|GERMANIUM|FUZZ" },
-    { "od_drive",    "OD Drive",            F,    0.f,    1.f,     0.3f,    1.f,  U::Percent,      nullptr },
-    { "od_tone",     "OD Tone",             F,    0.f,    1.f,     0.6f,    1.f,  U::Percent,      nullptr },
-    { "od_mix",      "OD Mix",              F,    0.f,    1.f,     0.5f,    1.f,  U::Percent,      nullptr },
-    { "od_clip",     "OD Clipping",         B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "rb_decay",    "Rumble Decay",        F,    0.f,    1.f,     0.55f,   1.f,  U::Percent,      nullptr },
-    { "rb_lowpass",  "Rumble Low Pass",     F,    40.f,   1200.f,  180.f,   0.4f, U::Hertz,        nullptr },
-    { "rb_duck",     "Rumble Duck",         F,    0.f,    1.f,     0.7f,    1.f,  U::Percent,      nullptr },
-    { "rb_amount",   "Rumble Amount",       F,    0.f,    1.f,     0.f,     1.f,  U::Percent,      nullptr },
-    { "bc_crush",    "Crush",               F,    0.f,    1.f,     0.f,     1.f,  U::Bits,         nullptr },
-    { "bc_rate",     "Sample Rate",         F,    1000.f, 48000.f, 48000.f, 0.4f, U::Hertz,        nullptr },
-    { "bc_cutoff",   "Dirt Cutoff",         F,    80.f,   20000.f, 20000.f, 0.3f, U::Hertz,        nullptr },
-    { "bc_reso",     "Dirt Resonance",      F,    0.f,    1.f,     0.1f,    1.f,  U::Percent,      nullptr },
-    { "bc_softclip", "Dirt Soft Clip",      B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr },
-    { "st_width",    "Widener",             F,    0.f,    1.f,     0.15f,   1.f,  U::Percent,      nullptr },
-    { "st_time",     "Delay Time",          F,    10.f,   1000.f,  250.f,   0.5f, U::Milliseconds, nullptr },
-    { "st_feedback", "Delay Feedback",      F,    0.f,    0.92f,   0.3f,    1.f,  U::Percent,      nullptr },
-    { "st_wet",      "Delay Wet",           F,    0.f,    1.f,     0.f,     1.f,  U::Percent,      nullptr },
-    { "eq_low",      "EQ Low",              F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr },
-    { "eq_lowmid",   "EQ Low-Mid",          F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr },
-    { "eq_highmid",  "EQ High-Mid",         F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr },
-    { "eq_high",     "EQ High",             F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr },
-    { "cp_thresh",   "Comp Threshold",      F,    -40.f,  0.f,     -10.f,   1.f,  U::Decibels,     nullptr },
-    { "cp_ratio",    "Comp Ratio",          F,    1.f,    20.f,    3.f,     0.5f, U::Ratio,        nullptr },
-    { "cp_attack",   "Comp Attack",         F,    0.1f,   100.f,   8.f,     0.4f, U::Milliseconds, nullptr },
-    { "cp_release",  "Comp Release",        F,    10.f,   1000.f,  120.f,   0.4f, U::Milliseconds, nullptr },
-    { "cp_makeup",   "Comp Makeup",         F,    0.f,    24.f,    2.f,     1.f,  U::Decibels,     nullptr },
-    { "lm_ceiling",  "Limiter Ceiling",     F,    -12.f,  0.f,     -0.3f,   1.f,  U::Decibels,     nullptr },
-    { "lm_release",  "Limiter Release",     F,    1.f,    500.f,   60.f,    0.4f, U::Milliseconds, nullptr },
-    { "lm_drive",    "Limiter Drive",       F,    0.f,    24.f,    3.f,     1.f,  U::Decibels,     nullptr },
-    { "lm_softclip", "Limiter Soft Clip",   B,    0.f,    1.f,     1.f,     1.f,  U::None,         nullptr },
-    { "master",      "Master Output",       F,    -24.f,  6.f,     -1.f,    1.f,  U::Decibels,     nullptr },
+    // id             name                  kind  min     max      default  skew  unit           choices  field
+    { "fixed_note",  "Fixed Note",          B,    0.f,    1.f,     1.f,     1.f,  U::None,         nullptr, at(offsetof(P, fixedNote)) },
+    { "l1_tune",     "L1 Tune",             F,    30.f,   90.f,    48.f,    1.f,  U::Hertz,        nullptr, layer(0, offsetof(L, tune)) },
+    { "l1_penv",     "L1 Pitch Env",        F,    0.f,    48.f,    24.f,    1.f,  U::Semitones,    nullptr, layer(0, offsetof(L, penv)) },
+    { "l1_ptime",    "L1 Pitch Time",       F,    4.f,    150.f,   32.f,    0.5f, U::Milliseconds, nullptr, layer(0, offsetof(L, ptime)) },
+    { "l1_decay",    "L1 Decay",            F,    0.08f,  2.5f,    0.55f,   0.5f, U::Seconds,      nullptr, layer(0, offsetof(L, decay)) },
+    { "l1_drive",    "L1 Overdrive",        F,    0.f,    1.f,     0.25f,   1.f,  U::Percent,      nullptr, layer(0, offsetof(L, drive)) },
+    { "l1_phase",    "L1 Phase",            F,    0.f,    360.f,   90.f,    1.f,  U::Degrees,      nullptr, layer(0, offsetof(L, phase)) },
+    { "l1_vol",      "L1 Volume",           F,    0.f,    1.25f,   0.85f,   1.f,  U::Decibels,     nullptr, layer(0, offsetof(L, vol)) },
+    { "l1_pan",      "L1 Pan",              F,    -1.f,   1.f,     0.f,     1.f,  U::Pan,          nullptr, layer(0, offsetof(L, pan)) },
+    { "l1_mute",     "L1 Mute",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, layer(0, offsetof(L, mute)) },
+    { "l1_solo",     "L1 Solo",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, layer(0, offsetof(L, solo)) },
+    { "l2_tune",     "L2 Tune",             F,    60.f,   420.f,   150.f,   0.6f, U::Hertz,        nullptr, layer(1, offsetof(L, tune)) },
+    { "l2_penv",     "L2 Pitch Env",        F,    0.f,    48.f,    30.f,    1.f,  U::Semitones,    nullptr, layer(1, offsetof(L, penv)) },
+    { "l2_ptime",    "L2 Pitch Time",       F,    2.f,    60.f,    9.f,     0.5f, U::Milliseconds, nullptr, layer(1, offsetof(L, ptime)) },
+    { "l2_decay",    "L2 Decay",            F,    0.01f,  0.6f,    0.09f,   0.5f, U::Seconds,      nullptr, layer(1, offsetof(L, decay)) },
+    { "l2_drive",    "L2 Overdrive",        F,    0.f,    1.f,     0.35f,   1.f,  U::Percent,      nullptr, layer(1, offsetof(L, drive)) },
+    { "l2_phase",    "L2 Phase",            F,    0.f,    360.f,   0.f,     1.f,  U::Degrees,      nullptr, layer(1, offsetof(L, phase)) },
+    { "l2_vol",      "L2 Volume",           F,    0.f,    1.25f,   0.55f,   1.f,  U::Decibels,     nullptr, layer(1, offsetof(L, vol)) },
+    { "l2_pan",      "L2 Pan",              F,    -1.f,   1.f,     0.f,     1.f,  U::Pan,          nullptr, layer(1, offsetof(L, pan)) },
+    { "l2_mute",     "L2 Mute",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, layer(1, offsetof(L, mute)) },
+    { "l2_solo",     "L2 Solo",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, layer(1, offsetof(L, solo)) },
+    { "l3_tune",     "L3 Tune",             F,    800.f,  12000.f, 3500.f,  0.4f, U::Hertz,        nullptr, layer(2, offsetof(L, tune)) },
+    { "l3_decay",    "L3 Decay",            F,    0.002f, 0.12f,   0.012f,  0.5f, U::Seconds,      nullptr, layer(2, offsetof(L, decay)) },
+    { "l3_color",    "L3 Color",            F,    0.f,    1.f,     0.45f,   1.f,  U::Percent,      nullptr, layer(2, offsetof(L, color)) },
+    { "l3_drive",    "L3 Overdrive",        F,    0.f,    1.f,     0.2f,    1.f,  U::Percent,      nullptr, layer(2, offsetof(L, drive)) },
+    { "l3_phase",    "L3 Phase",            F,    0.f,    360.f,   0.f,     1.f,  U::Degrees,      nullptr, layer(2, offsetof(L, phase)) },
+    { "l3_vol",      "L3 Volume",           F,    0.f,    1.25f,   0.35f,   1.f,  U::Decibels,     nullptr, layer(2, offsetof(L, vol)) },
+    { "l3_pan",      "L3 Pan",              F,    -1.f,   1.f,     0.f,     1.f,  U::Pan,          nullptr, layer(2, offsetof(L, pan)) },
+    { "l3_mute",     "L3 Mute",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, layer(2, offsetof(L, mute)) },
+    { "l3_solo",     "L3 Solo",             B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, layer(2, offsetof(L, solo)) },
+    { "od_mode",     "OD Mode",             C,    0.f,    3.f,     0.f,     1.f,  U::None,         "TUBE|DIODE|GERMANIUM|FUZZ", at(offsetof(P, odMode)) },
+    { "od_drive",    "OD Drive",            F,    0.f,    1.f,     0.3f,    1.f,  U::Percent,      nullptr, at(offsetof(P, odDrive)) },
+    { "od_tone",     "OD Tone",             F,    0.f,    1.f,     0.6f,    1.f,  U::Percent,      nullptr, at(offsetof(P, odTone)) },
+    { "od_mix",      "OD Mix",              F,    0.f,    1.f,     0.5f,    1.f,  U::Percent,      nullptr, at(offsetof(P, odMix)) },
+    { "od_clip",     "OD Clipping",         B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, at(offsetof(P, odClip)) },
+    { "rb_decay",    "Rumble Decay",        F,    0.f,    1.f,     0.55f,   1.f,  U::Percent,      nullptr, at(offsetof(P, rbDecay)) },
+    { "rb_lowpass",  "Rumble Low Pass",     F,    40.f,   1200.f,  180.f,   0.4f, U::Hertz,        nullptr, at(offsetof(P, rbLowpass)) },
+    { "rb_duck",     "Rumble Duck",         F,    0.f,    1.f,     0.7f,    1.f,  U::Percent,      nullptr, at(offsetof(P, rbDuck)) },
+    { "rb_amount",   "Rumble Amount",       F,    0.f,    1.f,     0.f,     1.f,  U::Percent,      nullptr, at(offsetof(P, rbAmount)) },
+    { "bc_crush",    "Crush",               F,    0.f,    1.f,     0.f,     1.f,  U::Bits,         nullptr, at(offsetof(P, bcCrush)) },
+    { "bc_rate",     "Sample Rate",         F,    1000.f, 48000.f, 48000.f, 0.4f, U::Hertz,        nullptr, at(offsetof(P, bcRate)) },
+    { "bc_cutoff",   "Dirt Cutoff",         F,    80.f,   20000.f, 20000.f, 0.3f, U::Hertz,        nullptr, at(offsetof(P, bcCutoff)) },
+    { "bc_reso",     "Dirt Resonance",      F,    0.f,    1.f,     0.1f,    1.f,  U::Percent,      nullptr, at(offsetof(P, bcReso)) },
+    { "bc_softclip", "Dirt Soft Clip",      B,    0.f,    1.f,     0.f,     1.f,  U::None,         nullptr, at(offsetof(P, bcSoftclip)) },
+    { "st_width",    "Widener",             F,    0.f,    1.f,     0.15f,   1.f,  U::Percent,      nullptr, at(offsetof(P, stWidth)) },
+    { "st_time",     "Delay Time",          F,    10.f,   1000.f,  250.f,   0.5f, U::Milliseconds, nullptr, at(offsetof(P, stTime)) },
+    { "st_feedback", "Delay Feedback",      F,    0.f,    0.92f,   0.3f,    1.f,  U::Percent,      nullptr, at(offsetof(P, stFeedback)) },
+    { "st_wet",      "Delay Wet",           F,    0.f,    1.f,     0.f,     1.f,  U::Percent,      nullptr, at(offsetof(P, stWet)) },
+    { "eq_low",      "EQ Low",              F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr, at(offsetof(P, eqLow)) },
+    { "eq_lowmid",   "EQ Low-Mid",          F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr, at(offsetof(P, eqLowMid)) },
+    { "eq_highmid",  "EQ High-Mid",         F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr, at(offsetof(P, eqHighMid)) },
+    { "eq_high",     "EQ High",             F,    -12.f,  12.f,    0.f,     1.f,  U::Decibels,     nullptr, at(offsetof(P, eqHigh)) },
+    { "cp_thresh",   "Comp Threshold",      F,    -40.f,  0.f,     -10.f,   1.f,  U::Decibels,     nullptr, at(offsetof(P, cpThresh)) },
+    { "cp_ratio",    "Comp Ratio",          F,    1.f,    20.f,    3.f,     0.5f, U::Ratio,        nullptr, at(offsetof(P, cpRatio)) },
+    { "cp_attack",   "Comp Attack",         F,    0.1f,   100.f,   8.f,     0.4f, U::Milliseconds, nullptr, at(offsetof(P, cpAttack)) },
+    { "cp_release",  "Comp Release",        F,    10.f,   1000.f,  120.f,   0.4f, U::Milliseconds, nullptr, at(offsetof(P, cpRelease)) },
+    { "cp_makeup",   "Comp Makeup",         F,    0.f,    24.f,    2.f,     1.f,  U::Decibels,     nullptr, at(offsetof(P, cpMakeup)) },
+    { "lm_ceiling",  "Limiter Ceiling",     F,    -12.f,  0.f,     -0.3f,   1.f,  U::Decibels,     nullptr, at(offsetof(P, lmCeiling)) },
+    { "lm_release",  "Limiter Release",     F,    1.f,    500.f,   60.f,    0.4f, U::Milliseconds, nullptr, at(offsetof(P, lmRelease)) },
+    { "lm_drive",    "Limiter Drive",       F,    0.f,    24.f,    3.f,     1.f,  U::Decibels,     nullptr, at(offsetof(P, lmDrive)) },
+    { "lm_softclip", "Limiter Soft Clip",   B,    0.f,    1.f,     1.f,     1.f,  U::None,         nullptr, at(offsetof(P, lmSoftclip)) },
+    { "master",      "Master Output",       F,    -24.f,  6.f,     -1.f,    1.f,  U::Decibels,     nullptr, at(offsetof(P, master)) },
 };
 
 long roundHalfAway(float v)

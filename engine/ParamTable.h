@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct ParamDef
     float skew;         // of the normalised range, 1 = linear
     ParamUnit unit;
     const char* choices; // "|"-separated, Choice rows only
+    uint16_t field;      // byte offset in talmo::Params of the value: a float, for Bool a bool, for Choice an int32_t
 };
 
 /** The one parameter table, 62 rows in registration order. Built once, never changed. */

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ParamTable.h"
+
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace talmo
 {
@@ -53,12 +57,39 @@ struct Params
 
     using Source = std::function<float(const char*)>;
 
-    /** Fills a record from a source of plain values by identifier. An empty source throws std::bad_function_call. */
+    /** Fills a record from a source of plain values by identifier, asking for the table's identifiers only.
+        An empty source throws std::bad_function_call. */
     static Params from(const Source& source);
+
+    /** The record before any row is stored: every layer field at its fallback, which the fields without a
+        row of their own (layer 1 and 2 colour, layer 3 pitch envelope and time) keep. */
+    static Params withFallbacks();
+
+    /** Stores a row's plain value in the field the row names: a switch is on above 0.5, a choice rounds to
+        its index. Allocates nothing and handles no strings: the audio thread fills its snapshot this way. */
+    void set(const ParamDef& row, float value)
+    {
+        auto* field = reinterpret_cast<unsigned char*>(this) + row.field;
+        switch (row.kind)
+        {
+            case ParamKind::Float:
+                *reinterpret_cast<float*>(field) = value;
+                break;
+            case ParamKind::Bool:
+                *reinterpret_cast<bool*>(field) = value > 0.5f;
+                break;
+            case ParamKind::Choice:
+                *reinterpret_cast<int32_t*>(field) = static_cast<int32_t>(std::lround(value));
+                break;
+        }
+    }
 
     /** The record that the table defaults give. */
     static Params defaults();
 };
+
+static_assert(std::is_standard_layout_v<Params> && std::is_standard_layout_v<Params::Layer>,
+              "the table's field offsets need a standard-layout record");
 
 /** A note-on to be played at a sample offset of the block. */
 struct MidiHit

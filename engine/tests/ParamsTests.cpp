@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 using talmo::allParams;
 using talmo::Params;
@@ -55,6 +57,67 @@ TEST(Params, FromReadsEveryFieldByIdentifier)
     EXPECT_FLOAT_EQ(gains[1], values["eq_lowmid"]);
     EXPECT_FLOAT_EQ(gains[2], values["eq_highmid"]);
     EXPECT_FLOAT_EQ(gains[3], values["eq_high"]);
+}
+
+TEST(Params, EveryFloatRowLandsInItsOwnField)
+{
+    std::map<std::string, float> values;
+    float v = 0.5f;
+    for (const auto& row : allParams())
+        values[row.id] = (v += 1.0f);
+    const auto p = Params::from([&](const char* id) { return values.at(id); });
+
+    const auto& a = p.layers[0];
+    const auto& b = p.layers[1];
+    const auto& c = p.layers[2];
+    const std::pair<const char*, float> fields[] = {
+        { "l1_tune", a.tune },     { "l1_penv", a.penv },         { "l1_ptime", a.ptime },     { "l1_decay", a.decay },
+        { "l1_drive", a.drive },   { "l1_phase", a.phase },       { "l1_vol", a.vol },         { "l1_pan", a.pan },
+        { "l2_tune", b.tune },     { "l2_penv", b.penv },         { "l2_ptime", b.ptime },     { "l2_decay", b.decay },
+        { "l2_drive", b.drive },   { "l2_phase", b.phase },       { "l2_vol", b.vol },         { "l2_pan", b.pan },
+        { "l3_tune", c.tune },     { "l3_decay", c.decay },       { "l3_color", c.color },     { "l3_drive", c.drive },
+        { "l3_phase", c.phase },   { "l3_vol", c.vol },           { "l3_pan", c.pan },         { "od_drive", p.odDrive },
+        { "od_tone", p.odTone },   { "od_mix", p.odMix },         { "rb_decay", p.rbDecay },   { "rb_lowpass", p.rbLowpass },
+        { "rb_duck", p.rbDuck },   { "rb_amount", p.rbAmount },   { "bc_crush", p.bcCrush },   { "bc_rate", p.bcRate },
+        { "bc_cutoff", p.bcCutoff }, { "bc_reso", p.bcReso },     { "st_width", p.stWidth },   { "st_time", p.stTime },
+        { "st_feedback", p.stFeedback }, { "st_wet", p.stWet },   { "eq_low", p.eqLow },       { "eq_lowmid", p.eqLowMid },
+        { "eq_highmid", p.eqHighMid }, { "eq_high", p.eqHigh },   { "cp_thresh", p.cpThresh }, { "cp_ratio", p.cpRatio },
+        { "cp_attack", p.cpAttack }, { "cp_release", p.cpRelease }, { "cp_makeup", p.cpMakeup },
+        { "lm_ceiling", p.lmCeiling }, { "lm_release", p.lmRelease }, { "lm_drive", p.lmDrive }, { "master", p.master },
+    };
+    size_t floatRows = 0;
+    for (const auto& row : allParams())
+        floatRows += row.kind == talmo::ParamKind::Float ? 1 : 0;
+    EXPECT_EQ(std::size(fields), floatRows) << "every float row is checked";
+    for (const auto& [id, value] : fields)
+        EXPECT_EQ(value, values.at(id)) << id;
+}
+
+TEST(Params, EverySwitchRowTurnsOnItsOwnSwitchAlone)
+{
+    using Switch = bool (*)(const Params&);
+    const std::pair<const char*, Switch> switches[] = {
+        { "fixed_note", [](const Params& p) { return p.fixedNote; } },
+        { "l1_mute", [](const Params& p) { return p.layers[0].mute; } },
+        { "l1_solo", [](const Params& p) { return p.layers[0].solo; } },
+        { "l2_mute", [](const Params& p) { return p.layers[1].mute; } },
+        { "l2_solo", [](const Params& p) { return p.layers[1].solo; } },
+        { "l3_mute", [](const Params& p) { return p.layers[2].mute; } },
+        { "l3_solo", [](const Params& p) { return p.layers[2].solo; } },
+        { "od_clip", [](const Params& p) { return p.odClip; } },
+        { "bc_softclip", [](const Params& p) { return p.bcSoftclip; } },
+        { "lm_softclip", [](const Params& p) { return p.lmSoftclip; } },
+    };
+    size_t switchRows = 0;
+    for (const auto& row : allParams())
+        switchRows += row.kind == talmo::ParamKind::Bool ? 1 : 0;
+    EXPECT_EQ(std::size(switches), switchRows) << "every switch row is checked";
+    for (const auto& [on, unused] : switches)
+    {
+        const auto p = Params::from([&](const char* id) { return std::strcmp(id, on) == 0 ? 1.0f : 0.0f; });
+        for (const auto& [id, read] : switches)
+            EXPECT_EQ(read(p), id == on) << on << " set, " << id << " read";
+    }
 }
 
 TEST(Params, LayerFieldsWithoutAParameterTakeTheirFallbacks)
