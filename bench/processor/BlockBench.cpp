@@ -40,7 +40,7 @@ struct Host
 
 void reportRealTime(benchmark::State& state, int blockSize)
 {
-    state.counters["realTime"] = benchmark::Counter(
+    state.counters["xRealTime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * blockSize / kRate, benchmark::Counter::kIsRate);
 }
 
@@ -69,6 +69,30 @@ void processorSilent(benchmark::State& state)
 }
 BENCHMARK(processorSilent)->Arg(64)->Arg(512);
 
+/** The same silence through the engine alone, with program 0's values: what is left is the processor's own. */
+void engineSilent(benchmark::State& state)
+{
+    const int blockSize = static_cast<int>(state.range(0));
+    TalmoAudioProcessor processor;
+    const auto params = processor.snapshot();
+    talmo::KickEngine engine;
+    talmo::Meters meters;
+    engine.meters = &meters;
+    engine.prepare(kRate, blockSize);
+    std::vector<float> l(static_cast<size_t>(blockSize)), r(l.size());
+    const talmo::MidiHit kick { 0, 36 };
+    engine.process(l.data(), r.data(), blockSize, params, &kick, 1, nullptr);
+    for (int done = blockSize; done < kSilentLead; done += blockSize)
+        engine.process(l.data(), r.data(), blockSize, params, nullptr, 0, nullptr);
+    for (auto _ : state)
+    {
+        engine.process(l.data(), r.data(), blockSize, params, nullptr, 0, nullptr);
+        benchmark::DoNotOptimize(l.data());
+    }
+    reportRealTime(state, blockSize);
+}
+BENCHMARK(engineSilent)->Arg(64)->Arg(512);
+
 /** A kick always sounding while the host moves a knob (layer 1's tune) between every two blocks. */
 void processorParameterEveryBlock(benchmark::State& state)
 {
@@ -79,7 +103,7 @@ void processorParameterEveryBlock(benchmark::State& state)
     for (auto _ : state)
     {
         value = value < 0.6f ? value + 0.001f : 0.4f;
-        tune->setValue(value);
+        tune->setValueNotifyingHost(value); // as the LV2 wrapper applies a host's value
         host.run(true);
     }
     reportRealTime(state, blockSize);
