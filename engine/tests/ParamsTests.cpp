@@ -112,8 +112,9 @@ TEST(Params, EverySwitchRowTurnsOnItsOwnSwitchAlone)
     for (const auto& row : allParams())
         switchRows += row.kind == talmo::ParamKind::Bool ? 1 : 0;
     EXPECT_EQ(std::size(switches), switchRows) << "every switch row is checked";
-    for (const auto& [on, unused] : switches)
+    for (const auto& set : switches)
     {
+        const char* on = set.first;
         const auto p = Params::from([&](const char* id) { return std::strcmp(id, on) == 0 ? 1.0f : 0.0f; });
         for (const auto& [id, read] : switches)
             EXPECT_EQ(read(p), id == on) << on << " set, " << id << " read";
