@@ -33,38 +33,44 @@ TEST(ParamTable, HasSixtyTwoUniqueRowsWithDefaultsInsideTheirRanges)
     EXPECT_EQ(talmo::paramIndex("l1_color"), -1);
 }
 
-TEST(Params, FromReadsEveryFieldByIdentifier)
+namespace
 {
-    // Give every parameter a distinct value so a field read from the wrong identifier shows.
+/** A distinct value for every parameter, so a field read from the wrong row shows. */
+std::map<std::string, float> distinctValues()
+{
     std::map<std::string, float> values;
     float v = 0.5f;
     for (const auto& row : allParams())
         values[row.id] = (v += 1.0f);
+    return values;
+}
+} // namespace
+
+TEST(Params, FromReadsEveryFieldByIdentifier)
+{
+    const auto values = distinctValues();
     const auto p = Params::from([&](const char* id) { return values.at(id); });
 
-    EXPECT_FLOAT_EQ(p.layers[0].tune, values["l1_tune"]);
-    EXPECT_FLOAT_EQ(p.layers[1].ptime, values["l2_ptime"]);
-    EXPECT_FLOAT_EQ(p.layers[2].color, values["l3_color"]);
-    EXPECT_FLOAT_EQ(p.layers[2].pan, values["l3_pan"]);
-    EXPECT_FLOAT_EQ(p.odTone, values["od_tone"]);
-    EXPECT_FLOAT_EQ(p.rbLowpass, values["rb_lowpass"]);
-    EXPECT_FLOAT_EQ(p.bcCutoff, values["bc_cutoff"]);
-    EXPECT_FLOAT_EQ(p.stFeedback, values["st_feedback"]);
-    EXPECT_FLOAT_EQ(p.cpRelease, values["cp_release"]);
-    EXPECT_FLOAT_EQ(p.master, values["master"]);
+    EXPECT_FLOAT_EQ(p.layers[0].tune, values.at("l1_tune"));
+    EXPECT_FLOAT_EQ(p.layers[1].ptime, values.at("l2_ptime"));
+    EXPECT_FLOAT_EQ(p.layers[2].color, values.at("l3_color"));
+    EXPECT_FLOAT_EQ(p.layers[2].pan, values.at("l3_pan"));
+    EXPECT_FLOAT_EQ(p.odTone, values.at("od_tone"));
+    EXPECT_FLOAT_EQ(p.rbLowpass, values.at("rb_lowpass"));
+    EXPECT_FLOAT_EQ(p.bcCutoff, values.at("bc_cutoff"));
+    EXPECT_FLOAT_EQ(p.stFeedback, values.at("st_feedback"));
+    EXPECT_FLOAT_EQ(p.cpRelease, values.at("cp_release"));
+    EXPECT_FLOAT_EQ(p.master, values.at("master"));
     // The EQ designer reads four gains from the address of the first.
     const float* gains = &p.eqLow;
-    EXPECT_FLOAT_EQ(gains[1], values["eq_lowmid"]);
-    EXPECT_FLOAT_EQ(gains[2], values["eq_highmid"]);
-    EXPECT_FLOAT_EQ(gains[3], values["eq_high"]);
+    EXPECT_FLOAT_EQ(gains[1], values.at("eq_lowmid"));
+    EXPECT_FLOAT_EQ(gains[2], values.at("eq_highmid"));
+    EXPECT_FLOAT_EQ(gains[3], values.at("eq_high"));
 }
 
 TEST(Params, EveryFloatRowLandsInItsOwnField)
 {
-    std::map<std::string, float> values;
-    float v = 0.5f;
-    for (const auto& row : allParams())
-        values[row.id] = (v += 1.0f);
+    const auto values = distinctValues();
     const auto p = Params::from([&](const char* id) { return values.at(id); });
 
     const auto& a = p.layers[0];
