@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace talmo::test;
 
 TEST(Parameters, HostSeesTheTableInOrderWithVersionHintOne)
@@ -95,4 +98,40 @@ TEST(Parameters, TypedTextIsReadAsAPlainNumberAndLimitedToTheRange)
     auto& tune = param(p, "l3_tune");
     EXPECT_FLOAT_EQ(tune.convertFrom0to1(tune.getValueForText("3.5 kHz")), tune.getNormalisableRange().start);
     EXPECT_FLOAT_EQ(tune.convertFrom0to1(tune.getValueForText("4200")), 4200.0f);
+}
+
+TEST(Parameters, TheAudioSnapshotReadsEveryParameterFromItsOwnValue)
+{
+    TalmoAudioProcessor p;
+    const auto& table = talmo::allParams();
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& row = table[i];
+        // Distinct in every row, so a row read from another parameter's value shows.
+        const float fraction = 0.1f + 0.8f * static_cast<float>(i) / static_cast<float>(table.size());
+        const float plain = row.kind == talmo::ParamKind::Float  ? row.minValue + (row.maxValue - row.minValue) * fraction
+                            : row.kind == talmo::ParamKind::Bool ? static_cast<float>(i % 2)
+                                                                 : 2.0f;
+        setPlain(p, row.id, plain);
+    }
+
+    const talmo::Params snapshot = p.snapshot();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&snapshot);
+    for (const auto& row : table)
+    {
+        auto& r = param(p, row.id);
+        const float own = r.convertFrom0to1(r.getValue());
+        switch (row.kind)
+        {
+            case talmo::ParamKind::Float:
+                EXPECT_FLOAT_EQ(*reinterpret_cast<const float*>(bytes + row.field), own) << row.id;
+                break;
+            case talmo::ParamKind::Bool:
+                EXPECT_EQ(*reinterpret_cast<const bool*>(bytes + row.field), own > 0.5f) << row.id;
+                break;
+            case talmo::ParamKind::Choice:
+                EXPECT_EQ(*reinterpret_cast<const int32_t*>(bytes + row.field), std::lround(own)) << row.id;
+                break;
+        }
+    }
 }
