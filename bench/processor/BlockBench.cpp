@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -37,6 +38,13 @@ struct Host
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
 };
+
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void reportRealTime(benchmark::State& state, int blockSize)
 {
@@ -110,12 +118,31 @@ void processorParameterEveryBlock(benchmark::State& state)
 }
 BENCHMARK(processorParameterEveryBlock)->Arg(64);
 
-double threadSeconds()
+/** The block holding a note-on at block 64, a kick always sounding: its mean and slowest cost, the risk of a
+    dropout. Each iteration plays one kick period. */
+void processorNoteOnBlock(benchmark::State& state)
 {
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    constexpr int kBlockSize = 64;
+    Host host(kBlockSize);
+    double slowest = 0, total = 0;
+    long kicks = 0;
+    for (auto _ : state)
+        for (int done = 0; done < kKickPeriod; done += kBlockSize)
+        {
+            const bool kick = host.untilKick < kBlockSize;
+            const double start = threadSeconds();
+            host.run(true);
+            if (!kick)
+                continue;
+            const double took = threadSeconds() - start;
+            slowest = std::max(slowest, took);
+            total += took;
+            ++kicks;
+        }
+    state.counters["slowestUs"] = slowest * 1e6;
+    state.counters["meanUs"] = kicks > 0 ? total / static_cast<double>(kicks) * 1e6 : 0.0;
 }
+BENCHMARK(processorNoteOnBlock)->Unit(benchmark::kMillisecond);
 
 /** Cost per block against block size, a kick always sounding: the least-squares line's intercept is the fixed
     cost of a call and its slope the cost of a sample. Each iteration plays one second at every size. */
