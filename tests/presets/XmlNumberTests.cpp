@@ -50,7 +50,9 @@ TEST(XmlNumber, MatchesTheFrameworkForAnyFloat)
     {
         const float anyBits = fromBits(static_cast<std::uint32_t>(rng()));
         if (!std::isnan(anyBits)) // the framework's own text for NaN is undefined behaviour
+        {
             ASSERT_EQ(talmo::xmlNumber(anyBits), frameworkText(anyBits)) << anyBits;
+        }
 
         const float sign = (rng() & 1) != 0 ? -1.0f : 1.0f;
         const auto v = sign * static_cast<float>(std::pow(10.0, exponent(rng)));

@@ -144,8 +144,10 @@ TEST(Knob, DrawnPointerSweepsFromMinimumToMaximum)
         const auto mirrored = juce::Point<float>(50 - nearTip.x, nearTip.y);
         EXPECT_GT(image.getPixelAt(juce::roundToInt(nearTip.x), juce::roundToInt(nearTip.y)).getBrightness(), 0.5f);
         if (c.value != 0.5)
+        {
             EXPECT_EQ(image.getPixelAt(juce::roundToInt(mirrored.x), juce::roundToInt(mirrored.y)),
                       juce::Colours::black);
+        }
     }
 }
 
