@@ -98,6 +98,6 @@ private:
     void adopt(Slots slots);
 
     juce::File presetFolderPath;
-    mutable talmo::BankFile bankFile;
+    talmo::BankFile bankFile;
     std::vector<juce::RangedAudioParameter*> params; // by table row; null where the tree lacks the ID
 };
