@@ -1,5 +1,6 @@
 #include "ui/StrokeCoverage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talmo::ui
@@ -21,17 +22,19 @@ struct Field
         const auto ab = b - a;
         const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
         const float inverse = lengthSquared > 0 ? 1.0f / lengthSquared : 0.0f;
+        const int first = box.getX(), count = box.getWidth();
         for (int y = box.getY(); y < box.getBottom(); ++y)
         {
-            float* row = squared.data() + static_cast<size_t>((y - area.getY()) * area.getWidth());
+            float* row = squared.data() + static_cast<size_t>((y - area.getY()) * area.getWidth() + first - area.getX());
             const float py = static_cast<float>(y) + 0.5f - a.y;
-            for (int x = box.getX(); x < box.getRight(); ++x)
+            const float pyAlong = py * ab.y;
+            // Branch-free min and max, so that the row vectorises.
+            for (int i = 0; i < count; ++i)
             {
-                const float px = static_cast<float>(x) + 0.5f - a.x;
-                const float t = juce::jlimit(0.0f, 1.0f, (px * ab.x + py * ab.y) * inverse);
+                const float px = static_cast<float>(first + i) + 0.5f - a.x;
+                const float t = std::max(0.0f, std::min(1.0f, (px * ab.x + pyAlong) * inverse));
                 const float dx = px - t * ab.x, dy = py - t * ab.y;
-                float& nearest = row[x - area.getX()];
-                nearest = std::min(nearest, dx * dx + dy * dy);
+                row[i] = std::min(row[i], dx * dx + dy * dy);
             }
         }
     }
