@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Debian packages made from this build tree's install step (debian/rules with TALMO_PREBUILT, so
 # nothing is compiled again): their fields and file lists, the desktop entry and AppStream data, and
-# the packages installed into a throw-away dpkg root, used there, and purged without a trace.
+# the packages installed into a throw-away dpkg root, used there, and removed without a trace.
 #   debian.sh SOURCE_DIR BUILD_DIR VERSION LV2_URI
 set -euo pipefail
 
-source_dir=$1 build_dir=$2 version=$3 lv2_uri=$4
+source_dir=$1 build_dir="$(cd "$2" && pwd)" version=$3 lv2_uri=$4
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -41,7 +41,8 @@ expected[talmo]="$(sort <<EOF
 /usr/share/applications/net.quenvoaudio.talmo.desktop
 /usr/share/doc/talmo/changelog.gz
 /usr/share/doc/talmo/copyright
-${icons}/usr/share/man/man1/talmo-render.1.gz
+${icons}/usr/share/lintian/overrides/talmo
+/usr/share/man/man1/talmo-render.1.gz
 /usr/share/man/man1/talmo.1.gz
 /usr/share/metainfo/net.quenvoaudio.talmo.metainfo.xml
 EOF
@@ -96,15 +97,24 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(unshare --map-root-user)
 in_root() {
-    "${as_root[@]}" dpkg --root="$root" --log=/dev/null --force-depends --force-script-chrootless "$@" \
+    "${as_root[@]}" dpkg --root="$root" --log=/dev/null --force-depends "$@" \
         > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; return 1; }
 }
 in_root --install "$(deb talmo)" "$(deb talmo-lv2)" "$(deb talmo-vst3)" || fail "dpkg --install"
 
 desktop="$root/usr/share/applications/net.quenvoaudio.talmo.desktop"
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
+# desktop-file-validate exits 0 for some errors ("will be fatal in the future"): its hints alone may pass.
+if ! desktop-file-validate "$desktop" > "$work/desktop.log" 2>&1 || grep -Eq ': (error|warning)' "$work/desktop.log"; then
+    cat "$work/desktop.log"
+    fail "desktop-file-validate"
+fi
 appstreamcli validate --no-net "$root/usr/share/metainfo/net.quenvoaudio.talmo.metainfo.xml" > "$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+metainfo="$root/usr/share/metainfo/net.quenvoaudio.talmo.metainfo.xml"
+for element in '<content_rating type="oars-1.1"' '<launchable type="desktop-id">net.quenvoaudio.talmo.desktop<' \
+        '<screenshot type="default">' '<project_license>GPL-3.0-or-later<'; do
+    grep -qF "$element" "$metainfo" || fail "the AppStream data lacks $element"
+done
 grep -qx "Exec=talmo" "$desktop" && [ -x "$root/usr/bin/talmo" ] || fail "the desktop entry does not start /usr/bin/talmo"
 # Each icon is a PNG as large as the folder it is in says.
 for icon in "$root"/usr/share/icons/hicolor/*/apps/net.quenvoaudio.talmo.png; do
@@ -121,11 +131,11 @@ for page in talmo talmo-render; do
     grep -Eq "^ +$page - " <<<"$text" || fail "$page(1) has no NAME line: $(head -5 <<<"$text")"
 done
 
-# Purging leaves the root as it was: only dpkg's own records.
-in_root --purge talmo talmo-lv2 talmo-vst3 || fail "dpkg --purge"
+# Removing leaves the root as it was: only dpkg's own records.
+in_root --remove talmo talmo-lv2 talmo-vst3 || fail "dpkg --remove"
 left="$(cd "$root" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg' \
     -not -path './var/lib/dpkg/*')"
-[ -z "$left" ] || fail "purged, and still there:"$'\n'"$left"
+[ -z "$left" ] || fail "removed, and still there:"$'\n'"$left"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "The packages hold what they should, validate, install, work and purge cleanly."
+echo "The packages hold what they should, validate, install, work and are removed without a trace."
