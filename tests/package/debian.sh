@@ -123,7 +123,12 @@ for icon in "$root"/usr/share/icons/hicolor/*/apps/net.quenvoaudio.talmo.png; do
     [ "$pixels" = "$size" ] || fail "$icon is $pixels"
 done
 
-LV2_PATH="$root/usr/lib/lv2" lv2ls | grep -qx "$lv2_uri" || fail "lv2ls does not list $lv2_uri in the installed root"
+grep -qx "$lv2_uri" <<<"$(LV2_PATH="$root/usr/lib/lv2" lv2ls)" || fail "lv2ls does not list $lv2_uri in the installed root"
+vst3_module="$root/usr/lib/vst3/TALMO.vst3/Contents/$vst3_arch/TALMO.so"
+exported="$(nm --dynamic --defined-only "$vst3_module")"
+for entry in GetPluginFactory ModuleEntry ModuleExit; do
+    grep -qw "$entry" <<<"$exported" || fail "the VST3 module does not export $entry"
+done
 [ "$("$root/usr/bin/talmo-render" --version)" = "talmo-render $version" ] || fail "talmo-render --version"
 for page in talmo talmo-render; do
     text="$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2> "$work/man.log")" || fail "man -l $page"
