@@ -28,6 +28,13 @@ fi
 arch="$(dpkg --print-architecture)"
 deb() { echo "$work/${1}_${version}_${arch}.deb"; }
 
+# No lintian error or warning. The info tags are not held here: the suite's build has its own compiler
+# flags, without Debian's hardening (scripts/talmo package builds with them and holds every tag).
+if ! lintian --fail-on error,warning "$work/talmo_${version}_${arch}.changes" > "$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log"
+    fail "lintian"
+fi
+
 # Every file each package holds, and nothing else.
 vst3_arch="$(uname -m)-linux"
 icons=""
