@@ -15,6 +15,7 @@ fail() {
 }
 
 # dpkg-buildpackage writes the packages beside the folder it builds in; the folder needs only debian/.
+# Quick: no debug packages, light compression, and no build-dependency check (nothing is built).
 tree="$work/talmo-$version"
 mkdir -p "$tree"
 cp -r "$source_dir/debian" "$tree/"
