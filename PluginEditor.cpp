@@ -13,6 +13,7 @@
 #include "ui/MainDisplay.h"
 #include "ui/Overlay.h"
 #include "ui/PanelLayout.h"
+#include "ui/ResizeGrip.h"
 #include "ui/StateButton.h"
 #include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
@@ -88,6 +89,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel:
     loadReadout = &own(std::make_unique<talmo::ui::GlowText>());
     loadReadout->setBounds(cover(layout::loadReadout));
     buildHotSpots();
+    buildModeCaptions();
 
     addChildComponent(valuePopup);
     valuePopup.setAlwaysOnTop(true);
@@ -213,6 +215,22 @@ void TalmoPanel::buildHotSpots()
     }
 }
 
+void TalmoPanel::buildModeCaptions()
+{
+    auto* param = processor.apvts.getParameter(layout::kModeParam);
+    for (size_t position = 0; position < std::size(layout::modeCaptions); ++position)
+    {
+        auto& spot = own(std::make_unique<talmo::ui::HotSpot>());
+        spot.setBounds(cover(layout::modeCaptions[position]));
+        if (param != nullptr)
+            spot.onClick = [param, value = param->convertTo0to1(static_cast<float>(position))] {
+                param->beginChangeGesture();
+                param->setValueNotifyingHost(value);
+                param->endChangeGesture();
+            };
+    }
+}
+
 //==============================================================================
 void TalmoPanel::bindKnob(talmo::ui::Knob& knob, const char* paramId)
 {
@@ -323,7 +341,8 @@ void TalmoPanel::showValueFor(juce::Component* control)
     const auto title = param->getName(kMaxTitleChars).toUpperCase();
     const auto value = param->getCurrentValueAsText();
     const auto b = control->getBounds();
-    const auto placed = layout::popupBounds(b.getX(), b.getY(), b.getWidth(), b.getHeight());
+    const auto placed = layout::popupBounds(b.getX(), layout::shownTop(it->second.toRawUTF8(), b.getY()),
+                                            b.getWidth(), b.getHeight());
     const juce::Rectangle<int> bounds { placed.x, placed.y, placed.w, placed.h };
     if (title != valuePopup.title || value != valuePopup.value || bounds != valuePopup.getBounds()
         || !valuePopup.isVisible())
@@ -449,10 +468,12 @@ void TalmoPanel::updateMeters(bool initial)
     setLed(dirtLed, view.dirtLed);
     setLed(limLed, view.limLed);
 
-    mainDisplay->flash = view.flash;
-    if (std::abs(view.playhead - mainDisplay->playhead) > kPlayheadStep)
+    // The flash washes the main screen too, so a fading flash repaints it as it does the scopes.
+    if (std::abs(view.playhead - mainDisplay->playhead) > kPlayheadStep
+        || std::abs(view.flash - mainDisplay->flash) > kFlashStep)
     {
         mainDisplay->playhead = view.playhead;
+        mainDisplay->flash = view.flash;
         mainDisplay->repaint();
     }
     for (auto* scope : scopes)
@@ -521,7 +542,7 @@ void TalmoPanel::menuChosen(int result)
     }
     const auto outcome = talmo::panel::applyMenuResult(presets, result);
     if (outcome.fileCommand != 0)
-        talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser,
+        talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser, *this,
                                               [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
                                                   if (safe != nullptr)
                                                       safe->computePreview();
@@ -564,13 +585,16 @@ TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p) : j
 {
     const auto& sizing = layout::editor;
     addAndMakeVisible(panel);
-    setResizable(true, true);
+    setResizable(true, false);
     setResizeLimits(juce::roundToInt(TalmoPanel::kWidth * sizing.smallestScale),
                     juce::roundToInt(TalmoPanel::kHeight * sizing.smallestScale),
                     juce::roundToInt(TalmoPanel::kWidth * sizing.largestScale),
                     juce::roundToInt(TalmoPanel::kHeight * sizing.largestScale));
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio(static_cast<double>(TalmoPanel::kWidth) / TalmoPanel::kHeight);
+    grip = std::make_unique<talmo::ui::ResizeGrip>(this, getConstrainer());
+    addAndMakeVisible(*grip);
+    grip->setAlwaysOnTop(true);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const juce::Rectangle<int> area = display != nullptr ? display->userArea : juce::Rectangle<int>();
@@ -610,4 +634,9 @@ void TalmoAudioProcessorEditor::resized()
     const float s = static_cast<float>(getWidth()) / TalmoPanel::kWidth;
     panel.setBounds(0, 0, TalmoPanel::kWidth, TalmoPanel::kHeight);
     panel.setTransform(juce::AffineTransform::scale(s));
+    if (grip != nullptr)
+    {
+        constexpr int side = talmo::ui::ResizeGrip::kSide;
+        grip->setBounds(getWidth() - side, getHeight() - side, side, side);
+    }
 }

@@ -119,6 +119,7 @@ private:
     void buildScreens();
     void buildLeds();
     void buildHotSpots();
+    void buildModeCaptions();
     void hidePopup();
     void reloadBank();
     void showPresetLines();
@@ -190,8 +191,11 @@ public:
 
     TalmoPanel& getPanel() { return panel; }
 
+    juce::Component* resizeGrip() const { return grip.get(); }
+
 private:
     TalmoPanel panel;
+    std::unique_ptr<juce::ResizableCornerComponent> grip; // drawn clear of the corner screw
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoAudioProcessorEditor)
 };
