@@ -166,6 +166,8 @@ void MainDisplay::paint(juce::Graphics& g)
     const auto& cut = faceMask(g);
     if (flash > 0.0f)
     {
+        // In its own state: the pictures drawn next take the context's opacity.
+        const juce::Graphics::ScopedSaveState state(g);
         g.setColour(col::traceHalo.withAlpha(juce::jmin(1.0f, kFlashWashAlpha * flash)));
         g.fillPath(facePath());
     }
