@@ -110,6 +110,7 @@ protected:
     }
 
     talmo::ui::Knob& knob(const char* id) { return *dynamic_cast<talmo::ui::Knob*>(panel().controlFor(id)); }
+    float knobCentreX(const char* id) { return panel().controlFor(id)->getBounds().toFloat().getCentreX(); }
 
     void drag(talmo::ui::Knob& k, std::initializer_list<std::pair<float, juce::ModifierKeys>> steps)
     {
@@ -380,7 +381,7 @@ TEST_F(PanelDetails, ImportDialogWithoutADesktopChooserOpensInThePanelsLook)
         << "the dialog's background is the panel's dialog colour";
 }
 
-TEST_F(PanelDetails, PrintedCaptionsNameTheLimiterLoadAndKeepTheirDistance)
+TEST_F(PanelDetails, PrintedCaptionsNameTheLimiterLoadOverTheLampAndTheReadout)
 {
     const auto picture = keep("limiter-load-captions", { 880, 200, 300, 90 });
     constexpr int kInk = 150;
@@ -399,14 +400,19 @@ TEST_F(PanelDetails, PrintedCaptionsNameTheLimiterLoadAndKeepTheirDistance)
     ASSERT_FALSE(readoutCaption.empty()) << "the read-out has no caption";
     EXPECT_GT(readoutCaption.back() - readoutCaption.front(), 30);
 
+}
+
+TEST_F(PanelDetails, CompressorCaptionsKeepTheirDistanceAndTheEqLabelsRead)
+{
+    constexpr int kInk = 110;
     // Under the compressor's first two knobs the captions keep a clear gap.
-    keep("compressor-captions", { 1060, 560, 160, 40 });
-    const auto row = inkColumns(picture, { 1062, 586, 80, 8 }, kInk);
+    const auto picture = keep("compressor-captions", { 1060, 560, 160, 40 });
+    const float between = (knobCentreX("cp_thresh") + knobCentreX("cp_ratio")) / 2;
+    const auto row = inkColumns(picture, { juce::roundToInt(between) - 40, 586, 80, 8 }, kInk);
     ASSERT_FALSE(row.empty());
-    int widestGap = 0;
-    for (size_t i = 1; i < row.size(); ++i)
-        widestGap = std::max(widestGap, row[i] - row[i - 1]);
-    EXPECT_GE(widestGap, 7) << "THRESHOLD against RATIO";
+    for (const int x : row)
+        EXPECT_GT(std::abs(static_cast<float>(x) + 0.5f - between), 3.0f) << "caption ink at " << x
+                                                                          << ", within the gap between the knobs";
 
     // The EQ screen's frequency labels read through the glass and over the curve.
     const auto eq = keep("eq-labels", panel().eqScreen().getBounds().expanded(8));
