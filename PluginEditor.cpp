@@ -54,7 +54,10 @@ double nowMs()
 } // namespace
 
 //==============================================================================
-TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel::kPreviewFftOrder)
+TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
+    : processor(p)
+    , tickedByHostIdle(p.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+    , fft(talmo::panel::kPreviewFftOrder)
 {
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -98,7 +101,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel:
     meterState.lastHitCount = processor.meters.hitCount.load(std::memory_order_relaxed);
     computePreview();
     updateMeters(true);
-    startTimer(kTimerMs);
+    startTimer(tickedByHostIdle ? kHostIdlePollMs : kTimerMs);
 }
 
 TalmoPanel::~TalmoPanel()
@@ -240,6 +243,14 @@ void TalmoPanel::bindKnob(talmo::ui::Knob& knob, const char* paramId)
         knob.setDoubleClickReturnValue(true, param->convertFrom0to1(param->getDefaultValue()),
                                        juce::ModifierKeys::altModifier);
     knob.addMouseListener(this, false);
+    // A turn by the user is heard on the screens at once, not at the next tick (still at most every 50 ms).
+    knob.onTurnedByUser = [this] {
+        if (nowMs() - lastPreviewMs > kPreviewIntervalMs)
+        {
+            computePreview();
+            showNow();
+        }
+    };
     paramIdFor[&knob] = paramId;
     controlForId[paramId] = &knob;
 }
@@ -358,6 +369,14 @@ void TalmoPanel::showValueFor(juce::Component* control)
 //==============================================================================
 void TalmoPanel::timerCallback()
 {
+    if (tickedByHostIdle)
+    {
+        const double now = nowMs();
+        if (now - lastTickMs < kHostIdleTickMs)
+            return;
+        lastTickMs = now;
+    }
+
     const size_t n = std::min(rawValues.size(), paramSnapshot.size());
     for (size_t i = 0; i < n; ++i)
     {
@@ -376,6 +395,16 @@ void TalmoPanel::timerCallback()
         showPresetLines();
 
     updateMeters(false);
+
+    showNow();
+}
+
+void TalmoPanel::showNow()
+{
+    // Drawn now, not at the window's next repaint: a host that runs the message loop only from its idle
+    // callback (an LV2 UI) would otherwise show it one idle period later.
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
 }
 
 void TalmoPanel::computePreview()

@@ -63,8 +63,11 @@ void Knob::mouseDrag(const juce::MouseEvent& e)
     lastDragPosition = e.position;
     const double pixels = (moved.x - moved.y) * (isFine(e.mods) ? kFineFactor : 1.0f);
     dragProportion = juce::jlimit(0.0, 1.0, dragProportion + pixels / getMouseDragSensitivity());
+    const double before = getValue();
     setValue(snapValue(proportionOfLengthToValue(dragProportion), juce::Slider::absoluteDrag),
              juce::sendNotificationSync);
+    if (getValue() != before && onTurnedByUser)
+        onTurnedByUser();
 }
 
 void Knob::mouseUp(const juce::MouseEvent& e)
@@ -75,15 +78,16 @@ void Knob::mouseUp(const juce::MouseEvent& e)
 
 void Knob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (!isFine(e.mods))
+    auto step = wheel;
+    if (isFine(e.mods))
     {
-        juce::Slider::mouseWheelMove(e, wheel);
-        return;
+        step.deltaX *= kFineFactor;
+        step.deltaY *= kFineFactor;
     }
-    auto fine = wheel;
-    fine.deltaX *= kFineFactor;
-    fine.deltaY *= kFineFactor;
-    juce::Slider::mouseWheelMove(e, fine);
+    const double before = getValue();
+    juce::Slider::mouseWheelMove(e, step);
+    if (getValue() != before && onTurnedByUser)
+        onTurnedByUser();
 }
 
 bool Knob::hitTest(int x, int y)

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace talmo::ui
 {
 
@@ -25,6 +27,9 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
+    /** Called after the user's drag or wheel changed the value (not a host's or a preset's change). */
+    std::function<void()> onTurnedByUser;
 
     /** Whether these modifiers ask for fine adjustment. */
     static bool isFine(const juce::ModifierKeys& mods);

@@ -429,3 +429,33 @@ TEST_F(PanelDetails, CompressorCaptionsKeepTheirDistanceAndTheEqLabelsRead)
     for (const auto& label : labels)
         EXPECT_GE(inkColumns(eq, label.box, 100).size(), label.columns) << label.text;
 }
+
+TEST_F(PanelDetails, AKnobTurnedByTheUserRendersAtOnceAndAHostChangeAtTheNextTick)
+{
+    auto& tune = knob("l1_tune");
+    // Past the 50 ms that separate two previews.
+    const auto settled = [this] {
+        while (juce::Time::getMillisecondCounterHiRes() - panel().lastPreviewTime() <= TalmoPanel::kPreviewIntervalMs)
+            juce::Thread::sleep(5);
+        return panel().previewCount();
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        int rendersAtOnce;
+    };
+    const Case cases[] = {
+        { "wheel", [&] { tune.mouseWheelMove(wheelEvent(tune, {}), wheelNotch(0.2f)); }, 1 },
+        { "drag", [&] { drag(tune, { { 10, {} } }); }, 1 },
+        { "host", [&] { setPlain("l1_tune", plainValue("l1_tune") + 1.0f); }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const int before = settled();
+        c.change();
+        EXPECT_EQ(panel().previewCount() - before, c.rendersAtOnce) << c.what;
+        panel().timerCallback();
+        EXPECT_EQ(panel().previewCount() - before, 1) << c.what << ": one preview in all";
+    }
+}
