@@ -61,6 +61,12 @@ void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce
         if (changed && onChanged)
             onChanged();
     });
+
+    // The framework's dialog made its parts' colours before it had a parent: they are made again from
+    // the parent's look-and-feel.
+    for (auto* child : parent.getChildren())
+        if (dynamic_cast<juce::FileChooserDialogBox*>(child) != nullptr)
+            child->sendLookAndFeelChange();
 }
 
 } // namespace talmo::fileactions

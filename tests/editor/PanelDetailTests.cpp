@@ -374,6 +374,19 @@ TEST_F(PanelDetails, ImportDialogWithoutADesktopChooserOpensInThePanelsLook)
     EXPECT_EQ(&dialog->getLookAndFeel(), &panel().panelLookAndFeel());
     ASSERT_TRUE(panel().getLocalBounds().contains(dialog->getBounds()));
 
+    // Its fields too, which the framework colours when it builds them.
+    std::function<juce::TextEditor*(juce::Component&)> field = [&](juce::Component& c) -> juce::TextEditor* {
+        if (auto* editorField = dynamic_cast<juce::TextEditor*>(&c))
+            return editorField;
+        for (auto* child : c.getChildren())
+            if (auto* found = field(*child))
+                return found;
+        return nullptr;
+    };
+    auto* filename = field(*dialog);
+    ASSERT_NE(filename, nullptr);
+    EXPECT_EQ(filename->findColour(juce::TextEditor::backgroundColourId), juce::Colour(0xff070b12));
+
     const auto picture = keep("import-dialog", dialog->getBounds());
     const auto b = dialog->getBounds();
     const juce::Colour dialogBackground(0xff1b1c1e);
