@@ -13,6 +13,7 @@
 #include "ui/MainDisplay.h"
 #include "ui/Overlay.h"
 #include "ui/PanelLayout.h"
+#include "ui/ResizeGrip.h"
 #include "ui/StateButton.h"
 #include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
@@ -53,7 +54,10 @@ double nowMs()
 } // namespace
 
 //==============================================================================
-TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel::kPreviewFftOrder)
+TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
+    : processor(p)
+    , tickedByHostIdle(p.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+    , fft(talmo::panel::kPreviewFftOrder)
 {
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -88,6 +92,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel:
     loadReadout = &own(std::make_unique<talmo::ui::GlowText>());
     loadReadout->setBounds(cover(layout::loadReadout));
     buildHotSpots();
+    buildModeCaptions();
 
     addChildComponent(valuePopup);
     valuePopup.setAlwaysOnTop(true);
@@ -96,7 +101,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p) : processor(p), fft(talmo::panel:
     meterState.lastHitCount = processor.meters.hitCount.load(std::memory_order_relaxed);
     computePreview();
     updateMeters(true);
-    startTimer(kTimerMs);
+    startTimer(tickedByHostIdle ? kHostIdlePollMs : kTimerMs);
 }
 
 TalmoPanel::~TalmoPanel()
@@ -213,6 +218,22 @@ void TalmoPanel::buildHotSpots()
     }
 }
 
+void TalmoPanel::buildModeCaptions()
+{
+    auto* param = processor.apvts.getParameter(layout::kModeParam);
+    for (size_t position = 0; position < std::size(layout::modeCaptions); ++position)
+    {
+        auto& spot = own(std::make_unique<talmo::ui::HotSpot>());
+        spot.setBounds(cover(layout::modeCaptions[position]));
+        if (param != nullptr)
+            spot.onClick = [param, value = param->convertTo0to1(static_cast<float>(position))] {
+                param->beginChangeGesture();
+                param->setValueNotifyingHost(value);
+                param->endChangeGesture();
+            };
+    }
+}
+
 //==============================================================================
 void TalmoPanel::bindKnob(talmo::ui::Knob& knob, const char* paramId)
 {
@@ -222,6 +243,14 @@ void TalmoPanel::bindKnob(talmo::ui::Knob& knob, const char* paramId)
         knob.setDoubleClickReturnValue(true, param->convertFrom0to1(param->getDefaultValue()),
                                        juce::ModifierKeys::altModifier);
     knob.addMouseListener(this, false);
+    // A turn by the user is heard on the screens at once, not at the next tick (still at most every 50 ms).
+    knob.onTurnedByUser = [this] {
+        if (nowMs() - lastPreviewMs > kPreviewIntervalMs)
+        {
+            computePreview();
+            showNow();
+        }
+    };
     paramIdFor[&knob] = paramId;
     controlForId[paramId] = &knob;
 }
@@ -323,7 +352,8 @@ void TalmoPanel::showValueFor(juce::Component* control)
     const auto title = param->getName(kMaxTitleChars).toUpperCase();
     const auto value = param->getCurrentValueAsText();
     const auto b = control->getBounds();
-    const auto placed = layout::popupBounds(b.getX(), b.getY(), b.getWidth(), b.getHeight());
+    const auto placed = layout::popupBounds(b.getX(), layout::shownTop(it->second.toRawUTF8(), b.getY()),
+                                            b.getWidth(), b.getHeight());
     const juce::Rectangle<int> bounds { placed.x, placed.y, placed.w, placed.h };
     if (title != valuePopup.title || value != valuePopup.value || bounds != valuePopup.getBounds()
         || !valuePopup.isVisible())
@@ -339,6 +369,14 @@ void TalmoPanel::showValueFor(juce::Component* control)
 //==============================================================================
 void TalmoPanel::timerCallback()
 {
+    if (tickedByHostIdle)
+    {
+        const double now = nowMs();
+        if (now - lastTickMs < kHostIdleTickMs)
+            return;
+        lastTickMs = now;
+    }
+
     const size_t n = std::min(rawValues.size(), paramSnapshot.size());
     for (size_t i = 0; i < n; ++i)
     {
@@ -357,6 +395,16 @@ void TalmoPanel::timerCallback()
         showPresetLines();
 
     updateMeters(false);
+
+    showNow();
+}
+
+void TalmoPanel::showNow()
+{
+    // Drawn now, not at the window's next repaint: a host that runs the message loop only from its idle
+    // callback (an LV2 UI) would otherwise show it one idle period later.
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
 }
 
 void TalmoPanel::computePreview()
@@ -449,10 +497,12 @@ void TalmoPanel::updateMeters(bool initial)
     setLed(dirtLed, view.dirtLed);
     setLed(limLed, view.limLed);
 
-    mainDisplay->flash = view.flash;
-    if (std::abs(view.playhead - mainDisplay->playhead) > kPlayheadStep)
+    // The flash washes the main screen too, so a fading flash repaints it as it does the scopes.
+    if (std::abs(view.playhead - mainDisplay->playhead) > kPlayheadStep
+        || std::abs(view.flash - mainDisplay->flash) > kFlashStep)
     {
         mainDisplay->playhead = view.playhead;
+        mainDisplay->flash = view.flash;
         mainDisplay->repaint();
     }
     for (auto* scope : scopes)
@@ -521,7 +571,7 @@ void TalmoPanel::menuChosen(int result)
     }
     const auto outcome = talmo::panel::applyMenuResult(presets, result);
     if (outcome.fileCommand != 0)
-        talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser,
+        talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser, *this,
                                               [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
                                                   if (safe != nullptr)
                                                       safe->computePreview();
@@ -564,13 +614,16 @@ TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p) : j
 {
     const auto& sizing = layout::editor;
     addAndMakeVisible(panel);
-    setResizable(true, true);
+    setResizable(true, false);
     setResizeLimits(juce::roundToInt(TalmoPanel::kWidth * sizing.smallestScale),
                     juce::roundToInt(TalmoPanel::kHeight * sizing.smallestScale),
                     juce::roundToInt(TalmoPanel::kWidth * sizing.largestScale),
                     juce::roundToInt(TalmoPanel::kHeight * sizing.largestScale));
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio(static_cast<double>(TalmoPanel::kWidth) / TalmoPanel::kHeight);
+    grip = std::make_unique<talmo::ui::ResizeGrip>(this, getConstrainer());
+    addAndMakeVisible(*grip);
+    grip->setAlwaysOnTop(true);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const juce::Rectangle<int> area = display != nullptr ? display->userArea : juce::Rectangle<int>();
@@ -610,4 +663,9 @@ void TalmoAudioProcessorEditor::resized()
     const float s = static_cast<float>(getWidth()) / TalmoPanel::kWidth;
     panel.setBounds(0, 0, TalmoPanel::kWidth, TalmoPanel::kHeight);
     panel.setTransform(juce::AffineTransform::scale(s));
+    if (grip != nullptr)
+    {
+        constexpr int side = talmo::ui::ResizeGrip::kSide;
+        grip->setBounds(getWidth() - side, getHeight() - side, side, side);
+    }
 }

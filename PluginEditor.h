@@ -43,6 +43,11 @@ public:
     static constexpr int kWidth = static_cast<int>(talmo::panel::kWidth);
     static constexpr int kHeight = static_cast<int>(talmo::panel::kHeight);
     static constexpr int kTimerMs = 33;
+    /** An LV2 host runs the message loop only from its idle callback, typically every 33 ms, and a 33 ms
+        timer then slips to every other idle now and then. There a short timer is pending at every idle,
+        and the tick runs at the first idle at least kHostIdleTickMs after the last one. */
+    static constexpr int kHostIdlePollMs = 10;
+    static constexpr double kHostIdleTickMs = 25.0;
     static constexpr double kPreviewIntervalMs = 50.0;
 
     explicit TalmoPanel(TalmoAudioProcessor& processor);
@@ -119,7 +124,9 @@ private:
     void buildScreens();
     void buildLeds();
     void buildHotSpots();
+    void buildModeCaptions();
     void hidePopup();
+    void showNow();
     void reloadBank();
     void showPresetLines();
     void showFailure(const char* headline);
@@ -155,6 +162,8 @@ private:
     juce::Component::SafePointer<juce::AlertWindow> openDialog;
     bool menuShowing = false;
     juce::Component* hovered = nullptr;
+    const bool tickedByHostIdle;
+    double lastTickMs = 0;
 
     std::vector<std::atomic<float>*> rawValues; // plain values, in parameter-table order
     std::vector<float> paramSnapshot;
@@ -190,8 +199,11 @@ public:
 
     TalmoPanel& getPanel() { return panel; }
 
+    juce::Component* resizeGrip() const { return grip.get(); }
+
 private:
     TalmoPanel panel;
+    std::unique_ptr<juce::ResizableCornerComponent> grip; // drawn clear of the corner screw
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoAudioProcessorEditor)
 };

@@ -34,7 +34,7 @@ std::optional<ChooserSpec> chooserFor(int command, const PresetManager& presets,
 }
 
 void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce::FileChooser>& holder,
-                       std::function<void()> onChanged)
+                       juce::Component& parent, std::function<void()> onChanged)
 {
     auto folder = presets.folder();
     folder.createDirectory();
@@ -42,7 +42,10 @@ void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce
     if (!setup)
         return;
 
-    holder = std::make_unique<juce::FileChooser>(setup->title, setup->start, setup->pattern);
+    constexpr bool nativeWhereInstalled = true;
+    constexpr bool packagesAreFiles = false;
+    holder = std::make_unique<juce::FileChooser>(setup->title, setup->start, setup->pattern, nativeWhereInstalled,
+                                                 packagesAreFiles, &parent);
     holder->launchAsync(setup->flags, [&presets, command, onChanged](const juce::FileChooser& chooser) {
         const auto file = chooser.getResult();
         const auto sink = warningBox();
@@ -58,6 +61,12 @@ void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce
         if (changed && onChanged)
             onChanged();
     });
+
+    // The framework's dialog made its parts' colours before it had a parent: they are made again from
+    // the parent's look-and-feel.
+    for (auto* child : parent.getChildren())
+        if (dynamic_cast<juce::FileChooserDialogBox*>(child) != nullptr)
+            child->sendLookAndFeelChange();
 }
 
 } // namespace talmo::fileactions

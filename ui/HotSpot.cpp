@@ -1,12 +1,17 @@
 #include "ui/HotSpot.h"
 
+#include "ui/Colours.h"
+
 namespace talmo::ui
 {
 namespace
 {
 constexpr float kCorner = 3.0f;
+constexpr float kOutlineWidth = 1.0f;
 const juce::Colour kPressedTint = juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x40));
-const juce::Colour kHoverTint = juce::Colours::white.withAlpha(static_cast<juce::uint8>(0x0a));
+// Hover lights the spot in the LED blue: a clear tint and an outline, so that it reads on dark and light art.
+const juce::Colour kHoverTint = col::led.withAlpha(static_cast<juce::uint8>(0x30));
+const juce::Colour kHoverOutline = col::led.withAlpha(static_cast<juce::uint8>(0xb0));
 } // namespace
 
 HotSpot::HotSpot()
@@ -50,8 +55,14 @@ void HotSpot::paint(juce::Graphics& g)
 {
     if (!pressed && !hoverOn)
         return;
+    const auto area = getLocalBounds().toFloat();
     g.setColour(pressed ? kPressedTint : kHoverTint);
-    g.fillRoundedRectangle(getLocalBounds().toFloat(), kCorner);
+    g.fillRoundedRectangle(area, kCorner);
+    if (!pressed)
+    {
+        g.setColour(kHoverOutline);
+        g.drawRoundedRectangle(area.reduced(kOutlineWidth / 2), kCorner, kOutlineWidth);
+    }
 }
 
 } // namespace talmo::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-// An invisible click area on the artwork: a faint tint on hover, a darker one while pressed.
+// An invisible click area on the artwork: lit in the LED blue on hover, darkened while pressed.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

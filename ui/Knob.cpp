@@ -13,6 +13,7 @@ constexpr float kHalfSweep = 2.36f;
 constexpr float kSweep = 4.72f;
 constexpr float kStripDragPixels = 260.0f;
 constexpr float kDrawnDragPixels = 190.0f;
+constexpr float kSelectorStepPixels = 28.0f; // a selector's drag per position
 constexpr float kHitRadii = 1.15f;
 constexpr float kPointerLengthRadii = 0.72f;
 constexpr float kPointerStart = 0.15f;
@@ -31,8 +32,62 @@ Knob::Knob(float knobRadius, const juce::String& stripName)
     setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     setRotaryParameters(juce::MathConstants<float>::pi - kHalfSweep, juce::MathConstants<float>::pi + kHalfSweep, true);
-    setMouseDragSensitivity(juce::roundToInt(stripName.isNotEmpty() ? kStripDragPixels : kDrawnDragPixels));
+    const float dragPixels = strip.frames == kSelectorFrames ? kSelectorStepPixels * (kSelectorFrames - 1)
+                             : stripName.isNotEmpty()        ? kStripDragPixels
+                                                             : kDrawnDragPixels;
+    setMouseDragSensitivity(juce::roundToInt(dragPixels));
+    // Ctrl means fine here, not the framework's velocity mode.
+    setVelocityModeParameters(1.0, 1, 0.0, false);
     setScrollWheelEnabled(true);
+}
+
+bool Knob::isFine(const juce::ModifierKeys& mods)
+{
+    return mods.isShiftDown() || mods.isCtrlDown() || mods.isCommandDown();
+}
+
+void Knob::mouseDown(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseDown(e); // the drag gesture, or the Alt-click reset
+    dragging = isEnabled() && !e.mods.isAltDown() && !e.mods.isPopupMenu();
+    dragProportion = valueToProportionOfLength(getValue());
+    lastDragPosition = e.position;
+}
+
+void Knob::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!dragging)
+        return;
+    // Up or right increases, as the framework's rotary drag does.
+    const auto moved = e.position - lastDragPosition;
+    lastDragPosition = e.position;
+    const double pixels = (moved.x - moved.y) * (isFine(e.mods) ? kFineFactor : 1.0f);
+    dragProportion = juce::jlimit(0.0, 1.0, dragProportion + pixels / getMouseDragSensitivity());
+    const double before = getValue();
+    setValue(snapValue(proportionOfLengthToValue(dragProportion), juce::Slider::absoluteDrag),
+             juce::sendNotificationSync);
+    if (getValue() != before && onTurnedByUser)
+        onTurnedByUser();
+}
+
+void Knob::mouseUp(const juce::MouseEvent& e)
+{
+    dragging = false;
+    juce::Slider::mouseUp(e);
+}
+
+void Knob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    auto step = wheel;
+    if (isFine(e.mods))
+    {
+        step.deltaX *= kFineFactor;
+        step.deltaY *= kFineFactor;
+    }
+    const double before = getValue();
+    juce::Slider::mouseWheelMove(e, step);
+    if (getValue() != before && onTurnedByUser)
+        onTurnedByUser();
 }
 
 bool Knob::hitTest(int x, int y)

@@ -32,10 +32,16 @@ constexpr float kEchoThickness = 0.6f;
 constexpr float kEchoDrop = 3.5f;
 constexpr juce::uint8 kEchoAlpha = 0x59;
 
-// Playhead on the waveform's horizontal scale.
+// Playhead on the waveform's horizontal scale: a bright core in a halo, so that it stands out from the grid
+// lines it crosses at any scale.
 constexpr float kPlayheadLeft = 0.02f;
 constexpr float kPlayheadSpan = 0.96f;
-constexpr juce::uint8 kPlayheadAlpha = 0x59;
+constexpr float kPlayheadCoreWidth = 1.2f;
+constexpr float kPlayheadHaloWidth = 4.0f;
+constexpr juce::uint8 kPlayheadHaloAlpha = 0x80;
+
+// A hit washes the whole screen in the halo colour, fading with the flash.
+constexpr float kFlashWashAlpha = 0.24f;
 } // namespace
 
 MainDisplay::MainDisplay()
@@ -158,14 +164,24 @@ void MainDisplay::paint(juce::Graphics& g)
     // The traces and fills are cut to the screen outline when they are made, the playhead as it is drawn.
     const juce::Point<int> size { getWidth(), getHeight() };
     const auto& cut = faceMask(g);
+    if (flash > 0.0f)
+    {
+        // In its own state: the pictures drawn next take the context's opacity.
+        const juce::Graphics::ScopedSaveState state(g);
+        g.setColour(col::traceHalo.withAlpha(juce::jmin(1.0f, kFlashWashAlpha * flash)));
+        g.fillPath(facePath());
+    }
     waveGlow.paint(g, flash, size, cut);
 
     spectrumGlow.paint(g, flash, size, cut);
 
     if (const auto line = playheadLine())
     {
-        g.setColour(col::traceHalo.withAlpha(kPlayheadAlpha));
-        g.drawLine(clippedToFace(*line), 1.0f);
+        const auto shown = clippedToFace(*line);
+        g.setColour(col::traceHalo.withAlpha(kPlayheadHaloAlpha));
+        g.drawLine(shown, kPlayheadHaloWidth);
+        g.setColour(col::traceCore);
+        g.drawLine(shown, kPlayheadCoreWidth);
     }
 }
 

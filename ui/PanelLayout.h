@@ -227,16 +227,22 @@ static_assert(kImageCount == 50); // with the two fonts, 52 embedded resources
 struct VuGeometry
 {
     float x, y, w, h;
-    float pivotX, pivotY; // below the bottom edge
-    float length;
+    float pivotX, pivotY; // just below the bottom edge, inside the printed pivot cap
+    float length;         // the tip reaches across the scale's ticks, short of its numerals
+    float scaleRadius;    // the printed scale arc around the pivot; ticks and numerals lie outside it
+    float capRadius;      // the printed cap around the pivot, the part of it above the bottom edge showing
 
     constexpr Bounds bounds() const { return { x, y, w, h }; }
 };
 
 inline constexpr VuGeometry vus[] = {
-    { 919, 43, 161, 86, 80.5f, 107.5f, 87.032f },
-    { 1119, 43, 161, 86, 80.5f, 107.5f, 87.032f },
+    { 919, 43, 161, 86, 80.5f, 92, 71, 66, 16 },
+    { 1119, 43, 161, 86, 80.5f, 92, 71, 66, 16 },
 };
+
+/** The VU scale's tick length outside its arc, and where its numerals start. */
+constexpr float kVuTickLength = 7.0f;
+constexpr float kVuNumeralRadiusOverScale = 13.0f; // the numerals' centres, out from the arc
 
 //==============================================================================
 // Controls, in creation order. Drawn knobs are placed by centre and radius; film-strip
@@ -375,22 +381,55 @@ enum class HotSpotRole
 struct HotSpotPlacement
 {
     HotSpotRole role;
-    Bounds bounds;
+    Bounds bounds; // where it takes the pointer
+    Bounds legend; // where its legend is printed: the arrows take a larger area than their marks
 };
 
 // In creation order.
 inline constexpr HotSpotPlacement hotSpots[] = {
-    { HotSpotRole::preset, { 68, 104, 307, 47 } },
-    { HotSpotRole::previous, { 380, 109, 18, 17 } },
-    { HotSpotRole::next, { 399, 109, 17, 17 } },
-    { HotSpotRole::factory, { 73, 168, 133, 22 } },
-    { HotSpotRole::user, { 213, 168, 77, 22 } },
-    { HotSpotRole::save, { 321, 167, 46, 24 } },
-    { HotSpotRole::load, { 373, 167, 46, 24 } },
+    { HotSpotRole::preset, { 68, 104, 304, 47 }, { 68, 104, 304, 47 } },
+    { HotSpotRole::previous, { 372, 104, 26, 30 }, { 380, 109, 18, 17 } },
+    { HotSpotRole::next, { 398, 104, 22, 30 }, { 399, 109, 17, 17 } },
+    { HotSpotRole::factory, { 73, 168, 133, 22 }, { 73, 168, 133, 22 } },
+    { HotSpotRole::user, { 213, 168, 77, 22 }, { 213, 168, 77, 22 } },
+    { HotSpotRole::save, { 321, 167, 46, 24 }, { 321, 167, 46, 24 } },
+    { HotSpotRole::load, { 373, 167, 46, 24 }, { 373, 167, 46, 24 } },
 };
 
 constexpr std::size_t kHotSpotCount = sizeof(hotSpots) / sizeof(hotSpots[0]);
 static_assert(kHotSpotCount == 7);
+
+/** The overdrive mode selector's printed position captions (TUBE, DIODE, GERMANIUM, FUZZ), in position
+    order: a click on one selects its position. */
+inline constexpr Bounds modeCaptions[] = {
+    { 46, 550, 22, 10 },
+    { 58, 530, 25, 10 },
+    { 103, 530, 46, 10 },
+    { 118, 550, 22, 10 },
+};
+
+/** The mode selector's parameter, and the top of its captions, which its value pop-up stays above. */
+constexpr const char* kModeParam = "od_mode";
+constexpr int kModeCaptionTop = 530;
+
+/** The top of what a control shows: its bounds, or for the mode selector its captions above them. */
+inline int shownTop(const char* paramId, int boundsTop)
+{
+    const bool selector = paramId != nullptr && std::strcmp(paramId, kModeParam) == 0;
+    return selector && kModeCaptionTop < boundsTop ? kModeCaptionTop : boundsTop;
+}
+
+//==============================================================================
+// The screws in the panel's corners, which the resize grip keeps clear of.
+
+struct CornerScrews
+{
+    float inset = 14.0f; // the screw's centre from both edges
+    float radius = 5.2f;
+    float clearance = 3.0f; // its shadow and a margin: what is drawn over the corner stays this much further
+};
+
+inline constexpr CornerScrews cornerScrews {};
 
 //==============================================================================
 // Lamps, in creation order: the image of each is "led_" + suffix.

@@ -1,6 +1,7 @@
 #pragma once
 
-// Colours and fonts of the few framework-drawn elements: menus, the save dialog, text fields, buttons.
+// Colours and fonts of the few framework-drawn elements: menus, the save dialog, text fields, buttons and
+// the framework's file dialog.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,6 +17,8 @@ public:
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getPopupMenuFont() override;
+    void fillResizableWindowBackground(juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border,
+                                       juce::ResizableWindow& window) override;
 };
 
 } // namespace talmo::ui

@@ -13,7 +13,7 @@ KNOB_CAPTIONS = {
     "bc_crush": "CRUSH", "bc_rate": "SAMPLE RATE", "bc_cutoff": "CUTOFF", "bc_reso": "RESONANCE",
     "st_width": "WIDENER", "st_time": "TIME", "st_feedback": "FEEDBACK", "st_wet": "WET",
     "eq_low": "LOW", "eq_lowmid": "LOW-MID", "eq_highmid": "HIGH-MID", "eq_high": "HIGH",
-    "cp_thresh": "THRESHOLD", "cp_ratio": "RATIO", "cp_attack": "ATTACK", "cp_release": "RELEASE",
+    "cp_thresh": "THRESH", "cp_ratio": "RATIO", "cp_attack": "ATTACK", "cp_release": "RELEASE",
     "cp_makeup": "MAKEUP",
     "lm_ceiling": "CEILING", "lm_release": "RELEASE", "lm_drive": "DRIVE",
 }

@@ -12,6 +12,8 @@ ROW_TOLERANCE = 30.0  # groups whose tops differ by less share a title line
 MIN_CAPTION_SIZE = 7.4
 LINE_SPACING = 0.95  # baseline to baseline of a two-line caption, in em
 CAPTION_GAP = 2.5   # between a control and the caption under it
+READOUT_CAPTION_GAP = 5.0     # between the read-out's window and its caption above it
+READOUT_CAPTION_INDENT = 2.0  # the caption starts a little inside the window's left edge
 
 
 def text_width(text, size, bold=False):
@@ -55,6 +57,8 @@ class Plan:
                 self.captions.append((first, x, top, size, anchor, ink, bold))
                 self.captions.append((second, x, top + size * LINE_SPACING, size, anchor, ink, bold))
                 return
+            if text_width(text, size) > room:
+                raise ValueError(f"the caption {text} does not fit between its neighbours: shorten it")
         self.captions.append((text, x, top, size, anchor, ink, bold))
 
     def _room(self, knob):
@@ -78,7 +82,11 @@ class Plan:
             if lamp["suffix"].startswith("clip"):
                 self.caption("CLIP", lamp["x"], lamp["y"] + lamp["bezel"] + CAPTION_GAP)
         big = d.lamp("lamp")
-        self.caption("OVERDRIVE / CLIP", big["x"], big["y"] - big["bezel"] - 5.0 - CAPTION_SIZE * CAP_HEIGHT, bold=True)
+        # The big lamp and the read-out beside it both show the limiter load.
+        self.caption("LIMITING", big["x"], big["y"] - big["bezel"] - 5.0 - CAPTION_SIZE * CAP_HEIGHT, bold=True)
+        readout = d.screens["loadReadout"]
+        self.caption("LIMITER LOAD", readout["x"] + READOUT_CAPTION_INDENT,
+                     readout["y"] - READOUT_CAPTION_GAP - CAPTION_SIZE * CAP_HEIGHT, anchor="l", bold=True)
         summed = d.lamp("summed")
         self.caption("ALL 3 LAYERS SUMMED", summed["x"], summed["y"] + summed["bezel"] + CAPTION_GAP)
         lever = d.asset_bounds("lever")

@@ -138,10 +138,13 @@ def bend(u, v, curvature, w, h):
 
 PHOSPHOR_DARK = (7, 12, 20)
 GRID = (52, 104, 170)
+LEGEND = (120, 170, 230)  # printed legends behind glass: the screens' labels, the preset window's
+LABEL_SIZE = 7.4          # em height of a screen's scale labels, panel pixels
 
 
 def screen_face(bounds, curvature, verticals, horizontals, path, scale=4, majors=(), labels=()):
-    """An empty screen: near-black glass with a faint blue grid bent like the traces."""
+    """An empty screen: near-black glass with a faint blue grid bent like the traces. labels: (text, u, v,
+    'l' or 'r' for the side of the point the text stands on)."""
     w, h = bounds["w"], bounds["h"]
     size = (int(w * scale), int(h * scale))
     img = Image.new("RGB", size, PHOSPHOR_DARK)
@@ -163,13 +166,16 @@ def screen_face(bounds, curvature, verticals, horizontals, path, scale=4, majors
         line([bend(u, -1.2 + 2.4 * i / steps, curvature, w, h) for i in range(steps + 1)], u in majors)
     for v in horizontals:
         line([bend(-1.2 + 2.4 * i / steps, v, curvature, w, h) for i in range(steps + 1)], v in majors)
-    font = ImageFont.truetype(MEDIUM, round(6.0 * scale))
-    for text, u, v in labels:
-        x, y = bend(u, v, curvature, w, h)
-        draw.text((x * scale + 1.5 * scale, y * scale - 1.5 * scale), text, font=font, fill=tuple(int(c * 0.8) for c in GRID),
-                  anchor="ls")
     grid = grid.filter(ImageFilter.GaussianBlur(0.35 * scale))
-    ImageChops.add(img, grid).save(path)
+    img = ImageChops.add(img, grid)
+    # Scale labels in the legend blue, sharp and above the grid, so that they read through the glass.
+    font = ImageFont.truetype(BOLD, round(LABEL_SIZE * scale))
+    draw = ImageDraw.Draw(img)
+    for text, u, v, side in labels:
+        x, y = bend(u, v, curvature, w, h)
+        gap = 1.5 if side == "l" else -1.5
+        draw.text(((x + gap) * scale, (y - 1.5) * scale), text, font=font, fill=LEGEND, anchor=side + "s")
+    img.save(path)
 
 
 def vu_angle(v):
@@ -184,6 +190,7 @@ def vu_face(vu, path, channel, scale=8):
     b = vu["bounds"]
     w, h = b["w"], b["h"]
     px, py = vu["pivotX"], vu["pivotY"]
+    arc_r, tick, numerals = vu["scaleRadius"], vu["tickLength"], vu["numeralRadiusOverScale"]
     size = (int(w * scale), int(h * scale))
     card = Image.new("RGB", size, (236, 222, 186))
     shade = Image.new("L", size, 0)
@@ -198,7 +205,6 @@ def vu_face(vu, path, channel, scale=8):
         a = math.radians(angle)
         return ((px + r * math.sin(a)) * s, (py - r * math.cos(a)) * s)
 
-    arc_r = 72.0
     # Red zone: a band along the arc from 0 to +3.
     band = [polar(vu_angle(0) + (vu_angle(3) - vu_angle(0)) * i / 40, arc_r + 1.0) for i in range(41)]
     band += [polar(vu_angle(3) - (vu_angle(3) - vu_angle(0)) * i / 40, arc_r + 5.5) for i in range(41)]
@@ -212,24 +218,26 @@ def vu_face(vu, path, channel, scale=8):
     for v in (-20, -10, -7, -5, -3, -2, -1, 0, 1, 2, 3):
         colour = red if v > 0 else ink
         a = vu_angle(v)
-        draw.line([polar(a, arc_r), polar(a, arc_r + 7.0)], fill=colour, width=round(1.0 * s))
+        draw.line([polar(a, arc_r), polar(a, arc_r + tick)], fill=colour, width=round(1.0 * s))
         label = str(abs(v))
-        x, y = polar(a, arc_r + 13.0)
+        x, y = polar(a, arc_r + numerals)
         draw.text((x, y), label, font=font if v in (-20, -10, 0, 3) else small, fill=colour, anchor="mm")
     for v in (-15, -8.5, -6, -4, -2.5, -1.5, -0.5, 0.5, 1.5, 2.5):
         colour = red if v > 0 else ink
         a = vu_angle(v)
         draw.line([polar(a, arc_r), polar(a, arc_r + 3.5)], fill=colour, width=round(0.6 * s))
-    x, y = polar(vu_angle(-20) - 4.0, arc_r + 13.0)
+    x, y = polar(vu_angle(-20) - 4.0, arc_r + numerals)
     draw.text((x, y), "−", font=font, fill=ink, anchor="mm")
-    x, y = polar(vu_angle(3) + 5.0, arc_r + 13.0)
+    x, y = polar(vu_angle(3) + 5.0, arc_r + numerals)
     draw.text((x, y), "+", font=font, fill=red, anchor="mm")
-    draw.text((px * s, (py - 44.0) * s), "VU", font=ImageFont.truetype(BOLD, round(15 * s)), fill=ink, anchor="mm")
+    draw.text((px * s, (py - arc_r * 0.6) * s), "VU", font=ImageFont.truetype(BOLD, round(15 * s)), fill=ink,
+              anchor="mm")
     x, y = polar((vu_angle(0) + vu_angle(3)) / 2 + 2.0, arc_r - 9.0)
     draw.text((x, y), "OVERDRIVE", font=ImageFont.truetype(BOLD, round(5.4 * s)), fill=red, anchor="mm")
     draw.text(((px - 60.0) * s, (h - 8.0) * s), channel, font=small, fill=ink, anchor="mm")
-    # Pivot housing: the dark cap the needle comes out of, just inside the bottom edge.
-    draw.pieslice([(px - 16) * s, (py - 27) * s, (px + 16) * s, (py + 5) * s], 180, 360, fill=(40, 36, 32))
+    # Pivot housing: the dark cap around the needle's pivot, its top showing above the bottom edge.
+    r = vu["capRadius"]
+    draw.ellipse([(px - r) * s, (py - r) * s, (px + r) * s, (py + r) * s], fill=(40, 36, 32))
     card.save(path)
 
 
@@ -249,9 +257,9 @@ def preset_face(design, path, scale=4):
                     x = left + c * char_pitch + col * pitch
                     y = top + row * pitch
                     draw.rectangle([x * s, y * s, (x + side) * s, (y + side) * s], fill=(11, 16, 25))
-    legend = (120, 170, 230)
+    legend = LEGEND
     dim = (60, 96, 140)
-    spots = {h["role"]: h["bounds"] for h in design.layout["hotSpots"]}
+    spots = {h["role"]: h["legend"] for h in design.layout["hotSpots"]}
     for role, direction in (("previous", -1), ("next", 1)):
         r = spots[role]
         cx, cy = r["x"] - ox + r["w"] / 2, r["y"] - oy + r["h"] / 2

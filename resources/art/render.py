@@ -4,6 +4,9 @@ Every picture is a region of one scene under one light rig, seen by one orthogra
 the background with everything at rest and the lamps dark; each film-strip frame the same region
 with the control moved; each lamp picture the same region with that lamp lit; glass plates alone
 on a transparent film. Without names, all pictures of the layout are rendered.
+
+--patch X0,Y0,X1,Y1 (panel pixels, repeatable) re-renders only those regions of the background and
+eases them into the committed one; the named pictures are then cut from the patched background.
 """
 
 import argparse
@@ -36,8 +39,17 @@ def arguments():
     p.add_argument("--version", default="0.1.0")
     p.add_argument("--threads", type=int, default=10)
     p.add_argument("--quality", type=float, default=1.0, help="scales every sample count")
+    p.add_argument("--patch", action="append", default=[], type=panel_box,
+                   help="a region of the background to re-render: x0,y0,x1,y1 in panel pixels")
     p.add_argument("names", nargs="*")
     return p.parse_args(argv)
+
+
+def panel_box(text):
+    box = tuple(float(v) for v in text.split(","))
+    if len(box) != 4 or box[0] >= box[2] or box[1] >= box[3]:
+        raise argparse.ArgumentTypeError("a patch is x0,y0,x1,y1 with x0 < x1 and y0 < y1")
+    return box
 
 
 class Camera:
@@ -125,6 +137,16 @@ class Pictures:
         self.background = passes[rig.STUDIO][..., :3]
         imaging.save_jpeg(imaging.to_srgb8(self.background), self.path("background", "jpeg"))
 
+    def patch_background(self, panel_boxes):
+        """Regions of the background rendered anew and eased into the committed one at their edges."""
+        self.load_background()
+        self.unit.set_rest()
+        for b in panel_boxes:
+            box = tuple(int(round(v * self.scale)) for v in b)
+            passes = self.camera.region(box, [rig.STUDIO], SAMPLES["background"])
+            self.background[box[1]:box[3], box[0]:box[2]] = self.blend_in(passes[rig.STUDIO][..., :3], box)
+        imaging.save_jpeg(imaging.to_srgb8(self.background), self.path("background", "jpeg"))
+
     def load_background(self):
         path = self.path("background", "jpeg")
         if not os.path.exists(path):
@@ -197,12 +219,23 @@ def main():
     args = arguments()
     layout = design_module.load(args.layout)
     known = [i["name"] for i in layout["images"]]
-    wanted = args.names or known
+    wanted = args.names or ([] if args.patch else known)
     unknown = [n for n in wanted if n not in known]
     if unknown:
         sys.exit("unknown picture: " + ", ".join(unknown))
     others = [n for n in wanted if n != "background"]
-    if "background" in wanted and others:
+    if args.patch and "background" in wanted:
+        sys.exit("a patch is part of the background: name the background or patch it, not both")
+    if args.patch and others:
+        # As for the background: the patch and the crops cut from it take two processes.
+        render(args, layout, [], patches=args.patch)
+        rest = [a for a in sys.argv[sys.argv.index("--") + 1:] if a not in args.names]
+        rest = [a for i, a in enumerate(rest) if a != "--patch" and (i == 0 or rest[i - 1] != "--patch")]
+        subprocess.run([bpy.app.binary_path, "-b", "--factory-startup", "--python-exit-code", "1", "-P",
+                        os.path.abspath(__file__), "--"] + rest + others, check=True)
+    elif args.patch:
+        render(args, layout, [], patches=args.patch)
+    elif "background" in wanted and others:
         # Cycles reads the light groups once per session: the background (one group for all
         # lamps) and the crops (a group per lamp) are rendered by two processes.
         render(args, layout, ["background"])
@@ -213,7 +246,7 @@ def main():
         render(args, layout, wanted)
 
 
-def render(args, layout, wanted):
+def render(args, layout, wanted, patches=()):
     d = design_module.Design(layout)
     plan = Plan(d)
     os.makedirs(args.out, exist_ok=True)
@@ -222,7 +255,7 @@ def render(args, layout, wanted):
     rig.add_camera(d.panel)
     rig.add_lights(d.panel)
     unit = Unit(d, plan, args.version, workdir)
-    if wanted == ["background"]:
+    if wanted == ["background"] or patches:
         rig.add_lightgroups([rig.STUDIO, rig.LAMPS])
         unit.lamp_groups([])
     else:
@@ -242,6 +275,10 @@ def render(args, layout, wanted):
     if wanted == ["background"]:
         pictures.render_background()
         report("background", started)
+        return
+    if patches:
+        pictures.patch_background(patches)
+        report("background patches " + " ".join(",".join(f"{v:g}" for v in b) for b in patches), started)
         return
     # The other pictures are eased into the committed background at their edges.
     pictures.load_background()

@@ -18,6 +18,7 @@ from rig import LAMPS, STUDIO, Materials
 SCREEN_CURVATURE = {"main": 0.10, "scope1": 0.12, "scope2": 0.12, "scope3": 0.12, "eq": 0.08}
 SCREEN_GLOW = 0.65        # emission of the screen faces
 VU_GLOW = 0.55            # backlight of the meter faces
+EQ_LABEL_ROW = 0.84       # the EQ display's frequency labels, clear of the bezel's shade at the bottom
 BUTTON_GLOW = 1.6         # emission of a lit push-button cap
 LAMP_STRENGTH = 3.5       # emission of a lit lens
 LAMP_LIGHT = 3.6          # watts of the light above a lamp, per square pixel of lens radius
@@ -175,7 +176,9 @@ class Unit:
         verticals = [u(f) for f in freqs]
         horizontals = [v(db) for db in (-12, -6, 0, 6, 12)]
         majors = (u(100), u(1000), u(10000), v(0))
-        labels = [("100", u(100), 0.93), ("1K", u(1000), 0.93), ("10K", u(10000), 0.93)]
+        # Right of their lines, but the last one left of it: the bend takes the right of it under the bezel.
+        labels = [("100", u(100), EQ_LABEL_ROW, "l"), ("1K", u(1000), EQ_LABEL_ROW, "l"),
+                  ("10K", u(10000), EQ_LABEL_ROW, "r")]
         return verticals, horizontals, majors, labels
 
     def _meters(self, workdir):
@@ -187,9 +190,9 @@ class Unit:
     def _screws(self, panel):
         rng = random.Random(11)
         w, h = panel["width"], panel["height"]
-        inset = 14.0
+        inset, radius = panel["cornerScrewInset"], panel["cornerScrewRadius"]
         for x, y in ((inset, inset), (w - inset, inset), (inset, h - inset), (w - inset, h - inset)):
-            parts.screw(x, y, 5.2, self.mats, rng.uniform(0, math.pi))
+            parts.screw(x, y, radius, self.mats, rng.uniform(0, math.pi))
         for name, (x0, y0, x1, y1) in self.plan.plates + [("name", self.plan.name_plate)]:
             for x, y in ((x0 + 5.0, y0 + 5.0), (x1 - 5.0, y0 + 5.0), (x0 + 5.0, y1 - 5.0), (x1 - 5.0, y1 - 5.0)):
                 parts.screw(x, y, 2.6, self.mats, rng.uniform(0, math.pi), z=self.ground(x, y))

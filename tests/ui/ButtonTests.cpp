@@ -97,24 +97,27 @@ TEST_F(Spot, EmptyCallbacksAreSkipped)
     EXPECT_FALSE(bare.pressed);
 }
 
-TEST_F(Spot, TintsOnHoverDarkerWhenPressedNothingOtherwise)
+TEST_F(Spot, TintsBlueOnHoverDarkerWhenPressedNothingOtherwise)
 {
     EXPECT_EQ(spot.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
-    const auto grey = [this] {
+    const auto over = [this](juce::Point<int> at) {
         juce::Image image(juce::Image::RGB, 40, 20, false);
         image.clear(image.getBounds(), juce::Colour(0xff808080));
         juce::Graphics g(image);
         spot.paintEntireComponent(g, false);
-        return image.getPixelAt(20, 10).getRed();
+        return image.getPixelAt(at.x, at.y);
     };
-    EXPECT_EQ(grey(), 0x80);
+    const juce::Point<int> middle { 20, 10 }, edge { 0, 10 };
+    EXPECT_EQ(over(middle), juce::Colour(0xff808080));
     spot.mouseEnter(mouseAt(spot, { 5, 5 }));
-    EXPECT_GT(grey(), 0x80);
+    // Towards the LED blue: bluer than grey inside, and clearly so along the edge.
+    EXPECT_GT(over(middle).getBlue() - over(middle).getRed(), 20);
+    EXPECT_GT(over(edge).getBlue() - over(edge).getRed(), 60);
     spot.mouseDown(mouseAt(spot, { 5, 5 }));
-    EXPECT_LT(grey(), 0x80); // pressed wins over hover
+    EXPECT_LT(over(middle).getBrightness(), juce::Colour(0xff808080).getBrightness()); // pressed wins over hover
     spot.mouseUp(mouseAt(spot, { 5, 5 }));
     spot.mouseExit(mouseAt(spot, { 50, 5 }));
-    EXPECT_EQ(grey(), 0x80);
+    EXPECT_EQ(over(middle), juce::Colour(0xff808080));
 }
 
 } // namespace

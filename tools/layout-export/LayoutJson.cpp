@@ -120,7 +120,9 @@ std::string layoutJson()
         .field("imageScale", kImageScale)
         .field("knobLift", kKnobLift)
         .field("knobSideInRadii", kKnobSideInRadii)
-        .field("stripKnobRadiusOfWidth", kStripKnobRadiusOfWidth);
+        .field("stripKnobRadiusOfWidth", kStripKnobRadiusOfWidth)
+        .field("cornerScrewInset", cornerScrews.inset)
+        .field("cornerScrewRadius", cornerScrews.radius);
     w.text += ",\n";
 
     w.list("assets", assets, [&](const PanelAsset& a) {
@@ -143,7 +145,15 @@ std::string layoutJson()
     w.text += ",\n";
 
     w.list("vus", vus, [&](const VuGeometry& v) {
-        w.object().field("bounds", v.bounds()).field("pivotX", v.pivotX).field("pivotY", v.pivotY).field("length", v.length);
+        w.object()
+            .field("bounds", v.bounds())
+            .field("pivotX", v.pivotX)
+            .field("pivotY", v.pivotY)
+            .field("length", v.length)
+            .field("scaleRadius", v.scaleRadius)
+            .field("capRadius", v.capRadius)
+            .field("tickLength", kVuTickLength)
+            .field("numeralRadiusOverScale", kVuNumeralRadiusOverScale);
     });
     w.text += ",\n";
 
@@ -167,8 +177,11 @@ std::string layoutJson()
     w.text += ",\n";
 
     w.list("hotSpots", hotSpots, [&](const HotSpotPlacement& h) {
-        w.object().field("role", roleName(h.role)).field("bounds", h.bounds);
+        w.object().field("role", roleName(h.role)).field("bounds", h.bounds).field("legend", h.legend);
     });
+    w.text += ",\n";
+
+    w.list("modeCaptions", modeCaptions, [&](const Bounds& b) { w.value(b); });
     w.text += ",\n";
 
     w.list("leds", ledSuffixes, [&](const char* suffix) { w.value(suffix); });
