@@ -16,7 +16,7 @@ home="$(jack_settings_home)"
 start_player() {
     local until=$(( $(session_elapsed) / 1000000 + 10 ))
     while :; do
-        "$client" play --wait 10 "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 \
+        "$client" play --wait 10 TALMO:midi_in TALMO:out_1 TALMO:out_2 3 \
             >"$work/played.out" 2>>"$work/client.log" &
         player=$!
         if wait_until 3 --while "$player" grep -qx ready "$work/played.out"; then

@@ -16,7 +16,7 @@ home="$(jack_settings_home)"
 # semaphore, which halts a synchronous server. So no client comes or goes while the app runs:
 # the test client, opened before the app, waits for its ports, then plays.
 step "the test client's start"
-timeout -k 1 45 "$client" play --wait 20 "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 \
+timeout -k 1 45 "$client" play --wait 20 TALMO:midi_in TALMO:out_1 TALMO:out_2 3 \
     >"$work/played.out" 2>"$work/client.log" &
 player=$!
 session_track "$player"
