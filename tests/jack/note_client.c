@@ -2,6 +2,7 @@
    before the note, which must stay silent, then the given number of seconds.
      note_client play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
      note_client measure FILE.wav       (a 32-bit float stereo WAV, as talmo-render --bits 32f writes)
+     note_client churn SECONDS          (opens, activates and closes a client with a port, over and over)
    With --wait, play first prints "ready" once connected and then waits up to that many seconds
    for the three ports to appear, so that one client serves a whole test.
    Both print the same measurements of what follows the note (or of the whole file):
@@ -13,11 +14,13 @@
 #include <jack/midiport.h>
 
 #include <math.h>
+#include <signal.h>
 #include <stdatomic.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 enum { kNote = 36, kVelocity = 100 };
@@ -143,6 +146,38 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
     return 0;
 }
 
+static volatile sig_atomic_t churnStopped;
+static void stopChurn(int signal) { (void) signal; churnStopped = 1; }
+
+/* Another client's coming and going makes the server tell every client of the change: what a user's patchbay
+   or jack_lsp does, as fast as it can. Stops after SECONDS or at SIGTERM, and prints how many clients it opened. */
+static int churn(double seconds)
+{
+    signal(SIGTERM, stopChurn);
+    const useconds_t pause = 5000;
+    unsigned opened = 0;
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (now = start; !churnStopped && (double) (now.tv_sec - start.tv_sec) + 1e-9 * (double) (now.tv_nsec - start.tv_nsec) < seconds;
+         clock_gettime(CLOCK_MONOTONIC, &now))
+    {
+        jack_client_t* client = jack_client_open("talmo-churn", JackNoStartServer, NULL);
+        if (client == NULL)
+        {
+            usleep(pause);
+            continue;
+        }
+        jack_port_register(client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        if (jack_activate(client) == 0)
+            jack_deactivate(client);
+        jack_client_close(client);
+        ++opened;
+        usleep(pause);
+    }
+    printf("opened=%u\n", opened);
+    return 0;
+}
+
 static int measure(const char* path)
 {
     FILE* file = fopen(path, "rb");
@@ -191,6 +226,8 @@ int main(int argc, char** argv)
         return play(argv[4], argv[5], argv[6], atof(argv[7]), atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "measure") == 0)
         return measure(argv[2]);
-    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav\n", argv[0]);
+    if (argc == 3 && strcmp(argv[1], "churn") == 0)
+        return churn(atof(argv[2]));
+    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav | churn SECONDS\n", argv[0]);
     return 1;
 }

@@ -10,9 +10,8 @@ session_start
 
 home="$(jack_settings_home)"
 
-# No client comes or goes while the app opens its own (see standalone_jack.sh): the test client opens
-# once, as the restarted server's first client (tried again while the server is still starting), waits
-# there for the app's ports, plays, and only then closes; nothing polls the server meanwhile.
+# The test client opens once, as the restarted server's first client (tried again while the server is
+# still starting), waits there for the app's ports, plays, and only then closes.
 start_player() {
     local until=$(( $(session_elapsed) / 1000000 + 10 ))
     while :; do

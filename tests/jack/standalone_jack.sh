@@ -10,11 +10,8 @@ session_start
 
 home="$(jack_settings_home)"
 
-# libjack keeps one table of the server's clients' semaphores per process, by client number. A
-# client that closes just as the app (two clients: JUCE's audio and the MIDI port) opens one,
-# under the number it freed, can leave the app waiting on, or signalling, the closed client's
-# semaphore, which halts a synchronous server. So no client comes or goes while the app runs:
-# the test client, opened before the app, waits for its ports, then plays.
+# The test client, opened before the app, waits for its ports, then plays; clients that come and go
+# meanwhile are stress.sh's part.
 step "the test client's start"
 timeout -k 1 45 "$client" play --wait 20 TALMO:midi_in TALMO:out_1 TALMO:out_2 3 \
     >"$work/played.out" 2>"$work/client.log" &
