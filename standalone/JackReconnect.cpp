@@ -50,8 +50,8 @@ bool JackReconnect::reopen(const Setup& setup)
     if (type == nullptr || type->getTypeName() != JackDevice::kTypeName)
         return false;
     // While the last scan still lists the set-up's devices, opening the device is the test of whether the
-    // server is back: it fails at once without one, and opens no client only to close it again, which a
-    // scan does (a client that closes while another opens can stall a synchronous server).
+    // server is back: it fails at once without one, and the client it opens is the one the app keeps,
+    // where a scan opens one only to close it again.
     const auto lists = [type](bool input, const juce::String& name) {
         return name.isEmpty() || type->getDeviceNames(input).contains(name);
     };

@@ -8,8 +8,8 @@ app="$1"
 source "$(dirname "$0")/session.sh"
 session_start
 
-# Starts the app with an empty HOME of its own, lets it run until CONDITION holds, interrupts it and prints
-# the device type its settings kept.
+# Starts the app with an empty HOME of its own, lets it run until CONDITION holds, interrupts it and sets
+# $chosen to the device type its settings kept.
 first_start() {
     local what="$1" home="$work/$1"; shift
     mkdir -p "$home"
@@ -20,25 +20,24 @@ first_start() {
     kill -INT "$app_pid"
     wait_for_exit "$app_pid" 10 || fail "$what: the app did not quit within 10 s of an interrupt"
     [ "$exit_status" -eq 0 ] || fail "$what: the app quit with status $exit_status"
-    sed -nE 's/.*deviceType="([^"]*)".*/\1/p' "$home/.config/TALMO.settings"
+    chosen="$(sed -nE 's/.*deviceType="([^"]*)".*/\1/p' "$home/.config/TALMO.settings")"
 }
 
 plays_to_system() {
     jack_port_exists TALMO:midi_in && bounded 3 jack_lsp -c TALMO:out_2 2>/dev/null | grep -qx '   system:playback_2'
 }
-talmo_window() { bounded 5 xwininfo -root -tree 2>/dev/null | grep -q '"TALMO"'; }
 
 step "first start with a JACK server"
-type="$(first_start with-server plays_to_system)"
-[ "$type" = JACK ] || fail "with a JACK server the first start chose \"$type\""
+first_start with-server plays_to_system
+[ "$chosen" = JACK ] || fail "with a JACK server the first start chose \"$chosen\""
 
 step "first start where no JACK server answers"
 server="$JACK_DEFAULT_SERVER"
 export JACK_DEFAULT_SERVER="talmo-none-$$"
-type="$(first_start without-server talmo_window)"
-[ "$type" != JACK ] || fail "without a JACK server the first start chose JACK"
+first_start without-server talmo_window
+[ "$chosen" != JACK ] || fail "without a JACK server the first start chose JACK"
 bounded 3 jack_lsp >/dev/null 2>&1 && fail "the app started a JACK server"
 export JACK_DEFAULT_SERVER="$server"
 no_ports_left "the app"
 step "done"
-echo "the first start chose JACK where a server answered, and \"$type\" where none did"
+echo "the first start chose JACK where a server answered, and kept no JACK set-up where none did"

@@ -13,7 +13,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <errno.h>
 #include <math.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdatomic.h>
 #include <stdint.h>
@@ -79,6 +81,19 @@ static void report(unsigned rate)
            onset > 0 ? 1000.0 * (double) (onset - noteFrame) / rate : -1.0);
 }
 
+/* A port of a client that has registered it but not yet activated takes no connection: tried for a second. */
+static int connectSoon(jack_client_t* client, const char* source, const char* destination)
+{
+    for (int tries = 0; tries < 20; ++tries)
+    {
+        const int error = jack_connect(client, source, destination);
+        if (error == 0 || error == EEXIST)
+            return 1;
+        usleep(50000);
+    }
+    return 0;
+}
+
 static int play(const char* midiPort, const char* left, const char* right, double seconds, double wait)
 {
     jack_status_t status;
@@ -120,9 +135,9 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
     atomic_store(&written, capacity); /* nothing is recorded until every connection stands */
     if (!recording[0] || !recording[1] || !midiOut || !audioIn[0] || !audioIn[1]
         || jack_set_process_callback(client, process, NULL) != 0 || jack_activate(client) != 0
-        || jack_connect(client, jack_port_name(midiOut), midiPort) != 0
-        || jack_connect(client, left, jack_port_name(audioIn[0])) != 0
-        || jack_connect(client, right, jack_port_name(audioIn[1])) != 0)
+        || !connectSoon(client, jack_port_name(midiOut), midiPort)
+        || !connectSoon(client, left, jack_port_name(audioIn[0]))
+        || !connectSoon(client, right, jack_port_name(audioIn[1])))
     {
         fprintf(stderr, "could not connect to %s, %s and %s\n", midiPort, left, right);
         jack_client_close(client);
@@ -146,20 +161,27 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
     return 0;
 }
 
-static volatile sig_atomic_t churnStopped;
-static void stopChurn(int signal) { (void) signal; churnStopped = 1; }
-
 /* Another client's coming and going makes the server tell every client of the change: what a user's patchbay
    or jack_lsp does, as fast as it can. Stops after SECONDS or at SIGTERM, and prints how many clients it opened. */
+static double monotonicSeconds(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
+
 static int churn(double seconds)
 {
-    signal(SIGTERM, stopChurn);
+    /* SIGTERM stays pending, for the loop to see: a handler interrupting libjack's threads in a call to the
+       server would leave a client that cannot close. */
+    sigset_t term, pending;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &term, NULL);
     const useconds_t pause = 5000;
     unsigned opened = 0;
-    struct timespec start, now;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    for (now = start; !churnStopped && (double) (now.tv_sec - start.tv_sec) + 1e-9 * (double) (now.tv_nsec - start.tv_nsec) < seconds;
-         clock_gettime(CLOCK_MONOTONIC, &now))
+    const double end = monotonicSeconds() + seconds;
+    while (monotonicSeconds() < end && (sigpending(&pending) != 0 || !sigismember(&pending, SIGTERM)))
     {
         jack_client_t* client = jack_client_open("talmo-churn", JackNoStartServer, NULL);
         if (client == NULL)
