@@ -109,8 +109,11 @@ bool JackDevice::openClient()
         lastError = "Another JACK device of this application is open";
         return false;
     }
-    jack_status_t status {};
-    client = jack.clientOpen(kClientName, JackNoStartServer, &status);
+    client = std::exchange(shared.spareClient, nullptr);
+    if (client != nullptr && shared.spareGone.exchange(false))
+        jack.closeClient(std::exchange(client, nullptr));
+    if (client == nullptr)
+        client = jack.openClient();
     if (client == nullptr)
     {
         lastError = "No JACK server answers";
@@ -132,7 +135,7 @@ bool JackDevice::openClient()
             return true;
     }
     lastError = "The JACK client could not register its ports";
-    jack.clientClose(client);
+    jack.closeClient(client);
     client = nullptr;
     return false;
 }
@@ -154,7 +157,7 @@ void JackDevice::close()
         shared.openDevice = nullptr;
     if (! serverGone.load())
         jack.deactivate(client);
-    jack.clientClose(client);
+    jack.closeClient(client);
     client = nullptr;
     serverGone.store(false);
     activeOutputs.store(0);

@@ -17,6 +17,8 @@ struct JackDeviceShared
     juce::MidiBuffer cycleMidi; // the MIDI events of the cycle being processed, at their frame offsets
     JackGraph graph;            // the server as the last scan saw it
     JackDevice* openDevice = nullptr; // the device whose client is open; message thread
+    jack_client_t* spareClient = nullptr; // a scan's client, for the next device to open with; message thread
+    std::atomic<bool> spareGone { false }; // the spare client's server has shut down
 };
 
 /** Plays through one JACK client, opened with the device and closed with it on the message thread. Its MIDI
@@ -30,7 +32,7 @@ class JackDevice : public juce::AudioIODevice
 {
 public:
     static constexpr const char* kTypeName = "JACK";
-    static constexpr const char* kClientName = "TALMO";
+    static constexpr const char* kClientName = JackLibrary::kClientName;
     static constexpr const char* kMidiPort = "midi_in";
     static constexpr int kNumOutputs = 2;
     static constexpr int kMaxEventsPerCycle = 256;

@@ -2,6 +2,11 @@
 
 JackDeviceType::JackDeviceType() : juce::AudioIODeviceType(JackDevice::kTypeName) {}
 
+JackDeviceType::~JackDeviceType()
+{
+    closeSpare();
+}
+
 void JackDeviceType::install()
 {
     juce::createJackAudioIODeviceType = []() -> juce::AudioIODeviceType* { return new JackDeviceType(); };
@@ -34,11 +39,31 @@ void JackDeviceType::scanForDevices()
         return;
     }
     shared.graph = {};
-    if (jack_client_t* client = jack->clientOpen(JackDevice::kClientName, JackNoStartServer, nullptr))
+    if (shared.spareGone.load())
+        closeSpare();
+    if (shared.spareClient == nullptr)
     {
-        shared.graph = JackGraph::read(*jack, client);
-        jack->clientClose(client);
+        shared.spareClient = jack->openClient();
+        if (shared.spareClient == nullptr)
+            return;
+        jack->onShutdown(shared.spareClient, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); },
+                         &shared.spareGone);
     }
+    shared.graph = JackGraph::read(*jack, shared.spareClient);
+    startTimer(kSpareMs);
+}
+
+void JackDeviceType::timerCallback()
+{
+    closeSpare();
+}
+
+void JackDeviceType::closeSpare()
+{
+    stopTimer();
+    if (shared.spareClient != nullptr)
+        JackLibrary::get()->closeClient(std::exchange(shared.spareClient, nullptr));
+    shared.spareGone.store(false);
 }
 
 juce::StringArray JackDeviceType::getDeviceNames(bool wantInputNames) const

@@ -12,12 +12,17 @@ extern AudioIODeviceType* (*createJackAudioIODeviceType)();
 } // namespace juce
 
 /** Lists the server's clients that can take (outputs) or give (inputs) audio, and makes JackDevices that play
-    to them. A scan reads the server through the open device's client; only when none is open does it open a
-    client of its own, for as long as the reading takes. Without libjack or a server it lists nothing. */
-class JackDeviceType : public juce::AudioIODeviceType
+    to them. A scan reads the server through the open device's client; when none is open it opens one, which
+    the next device to open takes over, and which is closed after kSpareMs when none does: the app starts with
+    one client opened and none closed, since every close is a chance for libjack to hang. Without libjack or
+    a server it lists nothing. */
+class JackDeviceType : public juce::AudioIODeviceType, private juce::Timer
 {
 public:
+    static constexpr int kSpareMs = 2000;
+
     JackDeviceType();
+    ~JackDeviceType() override;
 
     /** Makes the framework's device lists hold this type (one for each device manager). */
     static void install();
@@ -39,5 +44,8 @@ public:
     const juce::MidiBuffer& cycleMidi() const { return shared.cycleMidi; }
 
 private:
+    void timerCallback() override;
+    void closeSpare();
+
     JackDeviceShared shared;
 };

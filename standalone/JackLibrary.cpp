@@ -2,6 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace
 {
 
@@ -17,6 +23,30 @@ bool load(void* handle, Function& function, const char* name)
 void quiet(const char*) {}
 
 } // namespace
+
+jack_client_t* JackLibrary::openClient() const
+{
+    return clientOpen(kClientName, JackNoStartServer, nullptr);
+}
+
+void JackLibrary::closeClient(jack_client_t* client) const
+{
+    struct Closing
+    {
+        std::mutex lock;
+        std::condition_variable closed;
+        bool done = false;
+    };
+    auto closing = std::make_shared<Closing>();
+    std::thread([this, client, closing] {
+        clientClose(client);
+        const std::lock_guard<std::mutex> hold(closing->lock);
+        closing->done = true;
+        closing->closed.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(closing->lock);
+    closing->closed.wait_for(hold, std::chrono::milliseconds(kCloseWaitMs), [&] { return closing->done; });
+}
 
 const JackLibrary* JackLibrary::get()
 {

@@ -33,6 +33,16 @@ struct JackLibrary
     /** The loaded library, or nullptr when libjack or one of its functions is missing. */
     static const JackLibrary* get();
 
+    /** Opens a client of the running server (none is started) under the app's name, or gives nullptr. */
+    jack_client_t* openClient() const;
+
+    /** Closes a client, waiting at most kCloseWaitMs. libjack 1.9.21 can wait for ever in jack_client_close
+        when other clients come and go meanwhile (its notification thread is cancelled holding a lock the close
+        then takes): the close is left to a thread of its own, and the app goes on without it. */
+    void closeClient(jack_client_t* client) const;
+    static constexpr int kCloseWaitMs = 2000;
+    static constexpr const char* kClientName = "TALMO";
+
 private:
     JackLibrary();
 

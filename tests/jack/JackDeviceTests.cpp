@@ -78,6 +78,7 @@ public:
     }
     bool connectTo(const std::string& port) { return jack_connect(client, jack_port_name(out), port.c_str()) == 0; }
     int registrations() const { return registered_.load(); }
+    int unregistrations() const { return unregistered_.load(); }
 
     /** The note goes out at OFFSET of the next cycle; noteFrame() is then its frame on the server's clock. */
     void sendNoteAt(int offset)
@@ -105,8 +106,8 @@ private:
     }
     static void registered(const char*, int isRegistered, void* arg)
     {
-        if (isRegistered != 0)
-            ++static_cast<TestClient*>(arg)->registered_;
+        auto& self = *static_cast<TestClient*>(arg);
+        ++(isRegistered != 0 ? self.registered_ : self.unregistered_);
     }
 
     jack_client_t* client = nullptr;
@@ -114,6 +115,7 @@ private:
     std::atomic<int> requested { -1 };
     std::atomic<int64_t> sent { -1 };
     std::atomic<int> registered_ { 0 };
+    std::atomic<int> unregistered_ { 0 };
 };
 
 /** Plays the processor as the app's player does, its MIDI from the JACK device's cycle buffer, and records
@@ -330,6 +332,22 @@ TEST_F(JackDeviceTest, AScanOpensNoSecondClientWhileTheDeviceIsOpen)
     type.scanForDevices();
     EXPECT_TRUE(pumpUntil(devices, [&] { return other.registrations() > closed; })) << "a scan with the device closed";
     EXPECT_TRUE(type.getDeviceNames(false).contains("system"));
+}
+
+// libjack can hang in a client's close while others come and go: a start through JACK opens one client, the
+// scans' own, which the device then plays through, and closes none.
+TEST_F(JackDeviceTest, AStartOpensOneClientAndClosesNone)
+{
+    const auto setup = JackDeviceType::firstStartSetup();
+    ASSERT_NE(setup, nullptr);
+    pumpUntil(devices, [] { return false; }, 200);
+    const int opened = other.registrations(), closed = other.unregistrations();
+
+    juce::AudioDeviceManager starting;
+    EXPECT_EQ(starting.initialise(0, 2, setup.get(), false), juce::String());
+    EXPECT_TRUE(appPortsAre(kAppPorts));
+    EXPECT_EQ(other.registrations() - opened, 1);
+    EXPECT_EQ(other.unregistrations() - closed, 0);
 }
 
 // Each row: the offset of the note in its cycle, played into a fresh processor. The kick must start where a

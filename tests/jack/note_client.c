@@ -2,7 +2,7 @@
    before the note, which must stay silent, then the given number of seconds.
      note_client play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
      note_client measure FILE.wav       (a 32-bit float stereo WAV, as talmo-render --bits 32f writes)
-     note_client churn SECONDS          (opens, activates and closes a client with a port, over and over)
+     note_client blink                  (opens, activates and closes a client with a port)
    With --wait, play first prints "ready" once connected and then waits up to that many seconds
    for the three ports to appear, so that one client serves a whole test.
    Both print the same measurements of what follows the note (or of the whole file):
@@ -15,14 +15,11 @@
 
 #include <errno.h>
 #include <math.h>
-#include <pthread.h>
-#include <signal.h>
 #include <stdatomic.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 #include <unistd.h>
 
 enum { kNote = 36, kVelocity = 100 };
@@ -163,40 +160,17 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
 
 /* Another client's coming and going makes the server tell every client of the change: what a user's patchbay
    or jack_lsp does, as fast as it can. Stops after SECONDS or at SIGTERM, and prints how many clients it opened. */
-static double monotonicSeconds(void)
+/* Another client's coming and going makes the server tell every client of the change: what a user's patchbay
+   or jack_lsp does. One client with a port, activated, deactivated and closed. */
+static int blink(void)
 {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
-}
-
-static int churn(double seconds)
-{
-    /* SIGTERM stays pending, for the loop to see: a handler interrupting libjack's threads in a call to the
-       server would leave a client that cannot close. */
-    sigset_t term, pending;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &term, NULL);
-    const useconds_t pause = 5000;
-    unsigned opened = 0;
-    const double end = monotonicSeconds() + seconds;
-    while (monotonicSeconds() < end && (sigpending(&pending) != 0 || !sigismember(&pending, SIGTERM)))
-    {
-        jack_client_t* client = jack_client_open("talmo-churn", JackNoStartServer, NULL);
-        if (client == NULL)
-        {
-            usleep(pause);
-            continue;
-        }
-        jack_port_register(client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        if (jack_activate(client) == 0)
-            jack_deactivate(client);
-        jack_client_close(client);
-        ++opened;
-        usleep(pause);
-    }
-    printf("opened=%u\n", opened);
+    jack_client_t* client = jack_client_open("talmo-blink", JackNoStartServer, NULL);
+    if (client == NULL)
+        return 1;
+    jack_port_register(client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    if (jack_activate(client) == 0)
+        jack_deactivate(client);
+    jack_client_close(client);
     return 0;
 }
 
@@ -248,8 +222,8 @@ int main(int argc, char** argv)
         return play(argv[4], argv[5], argv[6], atof(argv[7]), atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "measure") == 0)
         return measure(argv[2]);
-    if (argc == 3 && strcmp(argv[1], "churn") == 0)
-        return churn(atof(argv[2]));
-    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav | churn SECONDS\n", argv[0]);
+    if (argc == 2 && strcmp(argv[1], "blink") == 0)
+        return blink();
+    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav | blink\n", argv[0]);
     return 1;
 }

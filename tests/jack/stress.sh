@@ -5,7 +5,8 @@
 # a stall shows as an app that never comes up, a recording that stops, an app that does not quit or a
 # server that no longer answers.
 # usage: stress.sh APP TALMO_RENDER NOTE_CLIENT [RUNS [CHURNERS [BUSY]]]
-#   RUNS runs (3), with CHURNERS clients coming and going (2) and BUSY busy loops loading the machine (0).
+#   RUNS runs (3), with CHURNERS loops of clients coming and going (2) and BUSY busy loops loading the
+#   machine (0).
 set -uo pipefail
 app="$1" render="$2" client="$3" runs="${4:-3}" churners="${5:-2}" busy="${6:-0}"
 source "$(dirname "$0")/session.sh"
@@ -23,10 +24,18 @@ for ((i = 0; i < busy; i++)); do
     bash -c 'while :; do :; done' &
     session_track $!
 done
-churn_pids=()
+# Each churner opens short-lived clients one after another, jack_lsp's and ones that activate a port; one
+# that has not closed after 5 s is killed and counted (a client's own trouble, not the server's).
+churn() {
+    local n=0
+    while :; do
+        if (( n++ % 2 )); then timeout -k 1 5 jack_lsp >/dev/null 2>&1; else timeout -k 1 5 "$client" blink 2>>"$work/churn.log"; fi
+        [ $? -lt 124 ] || printf . >>"$work/stuck$1"
+        printf . >>"$work/opened$1"
+    done
+}
 for ((i = 0; i < churners; i++)); do
-    "$client" churn "$session_seconds" >"$work/churn$i.out" 2>>"$work/churn.log" &
-    churn_pids+=($!)
+    churn "$i" &
     session_track $!
 done
 
@@ -38,18 +47,10 @@ for ((run = 1; run <= runs; run++)); do
     kill -INT "$app_pid"
     wait_for_exit "$app_pid" 10 || fail "run $run: the app did not quit within 10 s of an interrupt"
     [ "$exit_status" -eq 0 ] || fail "run $run: the app quit with status $exit_status"
-    jack_ports >/dev/null || fail "run $run: the server no longer answers"
+    wait_until 10 jack_ports >/dev/null || fail "run $run: the server did not answer within 10 s"
 done
 
 step "done"
-opened=0
-for pid in "${churn_pids[@]}"; do
-    kill -TERM "$pid" 2>/dev/null
-    session_wait_gone "$pid" 5 || fail "a client coming and going did not stop within 5 s"
-    wait "$pid"
-done
-for ((i = 0; i < churners; i++)); do
-    count="$(sed -nE 's/^opened=([0-9]+)$/\1/p' "$work/churn$i.out")"
-    opened=$(( opened + ${count:-0} ))
-done
-echo "$runs runs of the app, $churners clients coming and going ($opened opened) and $busy busy loops: no stall"
+opened=$(cat "$work"/opened* 2>/dev/null | wc -c)
+stuck=$(cat "$work"/stuck* 2>/dev/null | wc -c)
+echo "$runs runs of the app, $churners churners ($opened clients opened, $stuck of them killed after 5 s) and $busy busy loops: no stall"
