@@ -21,10 +21,10 @@ struct JackDeviceShared
     std::atomic<bool> spareGone { false }; // the spare client's server has shut down
 };
 
-/** Plays through one JACK client, opened with the device and closed with it on the message thread. Its MIDI
-    input reaches the processor in the cycle the events arrive in: before each cycle's callback the port's
-    events go into the shared cycle buffer at their frame offsets, and the buffer is empty again when the
-    callback returns. A server that shuts down leaves the device closed (isOpen() is false) with its client,
+/** Plays through one JACK client, opened with the device (or taken over from the type's last scan) and closed
+    with it on the message thread. Its MIDI input reaches the processor in the cycle the events arrive in:
+    before each cycle's callback the port's events go into the shared cycle buffer at their frame offsets,
+    and the buffer is empty again when the callback returns. A server that shuts down leaves the device closed (isOpen() is false) with its client,
     which only close() releases: libjack forbids closing a client in its shutdown notice, and a client
     opened while a dead one is left makes libjack cancel the dead one's threads wherever they are. The JACK
     thread allocates nothing and never waits for a lock. */
