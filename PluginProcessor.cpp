@@ -106,15 +106,26 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
     if (triggerRequested.exchange(false))
         hits[static_cast<size_t>(numHits++)] = { 0, 36 };
 
-    for (const auto event : midi)
+    const auto addNoteOns = [&](const juce::MidiBuffer& events) {
+        for (const auto event : events)
+        {
+            if (numHits >= kMaxHitsPerBlock)
+                break;
+            const auto* bytes = event.data;
+            if (event.numBytes < 3 || (bytes[0] & 0xF0) != 0x90 || bytes[2] == 0)
+                continue;
+            const int offset = std::clamp(event.samplePosition, 0, std::max(n - 1, 0));
+            hits[static_cast<size_t>(numHits++)] = { offset, bytes[1] };
+        }
+    };
+    addNoteOns(midi);
+    if (const auto* extra = cycleMidi.load(std::memory_order_acquire); extra != nullptr && ! extra->isEmpty())
     {
-        if (numHits >= kMaxHitsPerBlock)
-            break;
-        const auto* bytes = event.data;
-        if (event.numBytes < 3 || (bytes[0] & 0xF0) != 0x90 || bytes[2] == 0)
-            continue;
-        const int offset = std::clamp(event.samplePosition, 0, std::max(n - 1, 0));
-        hits[static_cast<size_t>(numHits++)] = { offset, bytes[1] };
+        addNoteOns(*extra);
+        // Each list is in time order, the engine takes one: equal offsets keep the host's first.
+        for (int i = 1; i < numHits; ++i)
+            for (int j = i; j > 0 && hits[static_cast<size_t>(j - 1)].offset > hits[static_cast<size_t>(j)].offset; --j)
+                std::swap(hits[static_cast<size_t>(j - 1)], hits[static_cast<size_t>(j)]);
     }
 
     const auto params = snapshot();

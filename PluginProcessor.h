@@ -59,6 +59,9 @@ public:
     PresetManager presetManager;
     talmo::Meters meters;
     std::atomic<bool> triggerRequested { false };
+    /** MIDI events of the block being processed that reach the processor beside the host's buffer, at their
+        offsets in the block: the stand-alone app's JACK input fills this on the audio thread before each cycle. */
+    std::atomic<const juce::MidiBuffer*> cycleMidi { nullptr };
     talmo::KickEngine engine;
 
 private:

@@ -1,14 +1,8 @@
 #include "JackReconnect.h"
 
-#include "JackMidiInput.h"
+#include "JackDevice.h"
 
-namespace
-{
-const juce::String kJackType { "JACK" };
-}
-
-JackReconnect::JackReconnect(juce::AudioDeviceManager& deviceManager, JackMidiInput& midiInput)
-    : devices(deviceManager), midi(midiInput)
+JackReconnect::JackReconnect(juce::AudioDeviceManager& deviceManager) : devices(deviceManager)
 {
     startTimer(kRetryMs);
 }
@@ -29,7 +23,7 @@ void JackReconnect::timerCallback()
             devices.sendChangeMessage();
         }
     }
-    else if (devices.getCurrentAudioDevice() != nullptr || devices.getCurrentAudioDeviceType() != kJackType)
+    else if (devices.getCurrentAudioDevice() != nullptr || devices.getCurrentAudioDeviceType() != JackDevice::kTypeName)
     {
         lostSetup.reset();
     }
@@ -38,7 +32,6 @@ void JackReconnect::timerCallback()
         lostSetup.reset();
         devices.sendChangeMessage();
     }
-    midi.follow();
 }
 
 bool JackReconnect::serverIsLost() const
@@ -47,18 +40,18 @@ bool JackReconnect::serverIsLost() const
     // channels is never opened.
     auto* device = devices.getCurrentAudioDevice();
     const auto setup = devices.getAudioDeviceSetup();
-    return device != nullptr && device->getTypeName() == kJackType && ! device->isOpen()
+    return device != nullptr && device->getTypeName() == JackDevice::kTypeName && ! device->isOpen()
         && ! (setup.inputChannels.isZero() && setup.outputChannels.isZero());
 }
 
 bool JackReconnect::reopen(const Setup& setup)
 {
     auto* type = devices.getCurrentDeviceTypeObject();
-    if (type == nullptr || type->getTypeName() != kJackType)
+    if (type == nullptr || type->getTypeName() != JackDevice::kTypeName)
         return false;
     // While the last scan still lists the set-up's devices, opening the device is the test of whether the
-    // server is back: it fails at once without one, and opens no client only to close it again, which a
-    // scan does (a client that closes while another opens can stall a synchronous server).
+    // server is back: it fails at once without one, and the client it opens is the one the app keeps,
+    // where a scan opens one only to close it again.
     const auto lists = [type](bool input, const juce::String& name) {
         return name.isEmpty() || type->getDeviceNames(input).contains(name);
     };

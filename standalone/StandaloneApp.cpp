@@ -1,8 +1,9 @@
-// The stand-alone application: JUCE's stand-alone window and settings, plus a JACK MIDI input that follows
-// the JACK server, a settings check at start-up and SIGTERM handled as a quit.
+// The stand-alone application: JUCE's stand-alone window and settings with a JACK device of its own that
+// follows the JACK server, a settings check at start-up and SIGTERM handled as a quit.
 
-#include "JackMidiInput.h"
+#include "JackDeviceType.h"
 #include "JackReconnect.h"
+#include "PluginProcessor.h"
 #include "SettingsFile.h"
 #include "TerminationSignal.h"
 
@@ -14,7 +15,7 @@
 namespace
 {
 
-/** JUCE's default stand-alone application, with the JACK MIDI port attached to the player. */
+/** JUCE's default stand-alone application, whose JACK device hands its MIDI to the processor. */
 class TalmoStandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -40,11 +41,15 @@ public:
         termination = std::make_unique<TerminationSignal>([this] { systemRequestedQuit(); });
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour(
             juce::ResizableWindow::backgroundColourId);
-        mainWindow = std::make_unique<juce::StandaloneFilterWindow>(
-            getApplicationName(), background, appProperties.getUserSettings(), false);
+        JackDeviceType::install();
+        auto* settings = appProperties.getUserSettings();
+        if (! settings->containsKey(kAudioSetupKey))
+            if (const auto jack = JackDeviceType::firstStartSetup())
+                settings->setValue(kAudioSetupKey, jack.get());
+        mainWindow = std::make_unique<juce::StandaloneFilterWindow>(getApplicationName(), background, settings, false);
         auto& holder = *mainWindow->getPluginHolder();
-        jackMidi = std::make_unique<JackMidiInput>(holder.deviceManager, holder.player.getMidiMessageCollector());
-        jackReconnect = std::make_unique<JackReconnect>(holder.deviceManager, *jackMidi);
+        connectJackMidi(holder);
+        jackReconnect = std::make_unique<JackReconnect>(holder.deviceManager);
         mainWindow->setVisible(true);
         if (keptSettings != juce::File())
             juce::MessageManager::callAsync([kept = keptSettings] {
@@ -58,7 +63,6 @@ public:
     void shutdown() override
     {
         jackReconnect = nullptr;
-        jackMidi = nullptr;
         if (mainWindow != nullptr)
             mainWindow->getPluginHolder()->savePluginState();
         mainWindow = nullptr;
@@ -86,10 +90,19 @@ public:
     }
 
 private:
+    static constexpr const char* kAudioSetupKey = "audioSetup"; // where the framework keeps the device set-up
+
+    static void connectJackMidi(juce::StandalonePluginHolder& holder)
+    {
+        auto* processor = dynamic_cast<TalmoAudioProcessor*>(holder.processor.get());
+        for (auto* type : holder.deviceManager.getAvailableDeviceTypes())
+            if (auto* jack = dynamic_cast<JackDeviceType*>(type); jack != nullptr && processor != nullptr)
+                processor->cycleMidi.store(&jack->cycleMidi());
+    }
+
     juce::ApplicationProperties appProperties;
     juce::File keptSettings; // where an unusable settings file was moved at start-up
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
-    std::unique_ptr<JackMidiInput> jackMidi;
     std::unique_ptr<JackReconnect> jackReconnect;
     std::unique_ptr<TerminationSignal> termination;
 };

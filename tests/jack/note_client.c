@@ -2,6 +2,7 @@
    before the note, which must stay silent, then the given number of seconds.
      note_client play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS
      note_client measure FILE.wav       (a 32-bit float stereo WAV, as talmo-render --bits 32f writes)
+     note_client blink                  (opens, activates and closes a client with a port)
    With --wait, play first prints "ready" once connected and then waits up to that many seconds
    for the three ports to appear, so that one client serves a whole test.
    Both print the same measurements of what follows the note (or of the whole file):
@@ -12,6 +13,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <errno.h>
 #include <math.h>
 #include <stdatomic.h>
 #include <stdint.h>
@@ -76,6 +78,19 @@ static void report(unsigned rate)
            onset > 0 ? 1000.0 * (double) (onset - noteFrame) / rate : -1.0);
 }
 
+/* A port of a client that has registered it but not yet activated takes no connection: tried for a second. */
+static int connectSoon(jack_client_t* client, const char* source, const char* destination)
+{
+    for (int tries = 0; tries < 20; ++tries)
+    {
+        const int error = jack_connect(client, source, destination);
+        if (error == 0 || error == EEXIST)
+            return 1;
+        usleep(50000);
+    }
+    return 0;
+}
+
 static int play(const char* midiPort, const char* left, const char* right, double seconds, double wait)
 {
     jack_status_t status;
@@ -117,9 +132,9 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
     atomic_store(&written, capacity); /* nothing is recorded until every connection stands */
     if (!recording[0] || !recording[1] || !midiOut || !audioIn[0] || !audioIn[1]
         || jack_set_process_callback(client, process, NULL) != 0 || jack_activate(client) != 0
-        || jack_connect(client, jack_port_name(midiOut), midiPort) != 0
-        || jack_connect(client, left, jack_port_name(audioIn[0])) != 0
-        || jack_connect(client, right, jack_port_name(audioIn[1])) != 0)
+        || !connectSoon(client, jack_port_name(midiOut), midiPort)
+        || !connectSoon(client, left, jack_port_name(audioIn[0]))
+        || !connectSoon(client, right, jack_port_name(audioIn[1])))
     {
         fprintf(stderr, "could not connect to %s, %s and %s\n", midiPort, left, right);
         jack_client_close(client);
@@ -140,6 +155,22 @@ static int play(const char* midiPort, const char* left, const char* right, doubl
     jack_deactivate(client);
     jack_client_close(client);
     report(rate);
+    return 0;
+}
+
+/* Another client's coming and going makes the server tell every client of the change: what a user's patchbay
+   or jack_lsp does, as fast as it can. Stops after SECONDS or at SIGTERM, and prints how many clients it opened. */
+/* Another client's coming and going makes the server tell every client of the change: what a user's patchbay
+   or jack_lsp does. One client with a port, activated, deactivated and closed. */
+static int blink(void)
+{
+    jack_client_t* client = jack_client_open("talmo-blink", JackNoStartServer, NULL);
+    if (client == NULL)
+        return 1;
+    jack_port_register(client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    if (jack_activate(client) == 0)
+        jack_deactivate(client);
+    jack_client_close(client);
     return 0;
 }
 
@@ -191,6 +222,8 @@ int main(int argc, char** argv)
         return play(argv[4], argv[5], argv[6], atof(argv[7]), atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "measure") == 0)
         return measure(argv[2]);
-    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav\n", argv[0]);
+    if (argc == 2 && strcmp(argv[1], "blink") == 0)
+        return blink();
+    fprintf(stderr, "usage: %s play [--wait SECONDS] MIDI_PORT OUT_LEFT OUT_RIGHT SECONDS | measure FILE.wav | blink\n", argv[0]);
     return 1;
 }

@@ -10,43 +10,10 @@ session_start
 
 home="$(jack_settings_home)"
 
-# No client comes or goes while the app opens its own (see standalone_jack.sh): the test client opens
-# once, as the restarted server's first client (tried again while the server is still starting), waits
-# there for the app's ports, plays, and only then closes; nothing polls the server meanwhile.
-start_player() {
-    local until=$(( $(session_elapsed) / 1000000 + 10 ))
-    while :; do
-        "$client" play --wait 10 "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 \
-            >"$work/played.out" 2>>"$work/client.log" &
-        player=$!
-        if wait_until 3 --while "$player" grep -qx ready "$work/played.out"; then
-            session_track "$player"
-            return
-        fi
-        kill "$player" 2>/dev/null
-        wait "$player" 2>/dev/null
-        [ $(( $(session_elapsed) / 1000000 )) -lt "$until" ] \
-            || fail "the test client could not open a JACK client within 10 s"
-        sleep 0.1
-    done
-}
-
-player_done() { ! kill -0 "$player" 2>/dev/null; }
-
-# Waits for the test client's note and holds what it recorded against talmo-render's kick.
+# Plays a note through the app and holds what the test client recorded against talmo-render's kick.
 check_played() {
-    local what="$1"
-    wait_until 20 --while "$app_pid" player_done || {
-        kill -0 "$app_pid" 2>/dev/null || fail "$what: the app exited"
-        fail "$what: the test client neither played nor gave up within 20 s"
-    }
-    wait "$player"
-    case $? in
-        0) ;;
-        2) fail "$what: the app did not open the JACK port $(tail -n 1 "$work/client.log") within 10 s" ;;
-        *) fail "$what: the test client could not play" ;;
-    esac
-    same_kick "$(tail -n 1 "$work/played.out")" "$rendered" "$what" JACK
+    play_through_app 3 "$1"
+    same_kick "$played" "$rendered" "$1" JACK
 }
 
 plays_to_system() { bounded 3 jack_lsp -c TALMO:out_1 2>/dev/null | grep -qx '   system:playback_1'; }
@@ -58,10 +25,7 @@ rendered="$(bounded 10 "$client" measure "$work/render.wav" 2>>"$work/client.log
     || fail "could not measure the render"
 
 step "app start"
-start_player
-HOME="$home" "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-session_track "$app_pid"
+start_app "$home" 20
 check_played "the kick at the start"
 
 for signal in TERM KILL; do
@@ -69,9 +33,9 @@ for signal in TERM KILL; do
     stop_jack "$signal"
     sleep 0.5
     kill -0 "$app_pid" 2>/dev/null || fail "the app ended with the server"
-    start_jack --unchecked
+    start_jack
     step "the app's ports back after SIG$signal, and a note through them"
-    start_player
+    wait_for_ports 15 "$app_pid" "the app after SIG$signal" TALMO:out_1 TALMO:out_2 TALMO:midi_in
     check_played "the kick after SIG$signal"
     plays_to_system || fail "the app's outputs are not connected to system:playback after SIG$signal"
 done

@@ -174,6 +174,28 @@ wait_for_ports() {
     done
 }
 
+# Whether the stand-alone app's window is up: it shows once the app plays what reaches its MIDI input.
+talmo_window() { bounded 5 xwininfo -root -tree 2>/dev/null | grep -q '"TALMO"'; }
+
+# Starts the stand-alone app ($app) with HOME and waits up to SECONDS for its JACK ports and its window;
+# its process id lands in $app_pid.
+start_app() {
+    local home="$1" seconds="$2"
+    HOME="$home" "$app" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+    session_track "$app_pid"
+    wait_for_ports "$seconds" "$app_pid" "the app" TALMO:out_1 TALMO:out_2 TALMO:midi_in
+    wait_until "$seconds" --while "$app_pid" talmo_window || fail "the app showed no window within $seconds s"
+}
+
+# The test client ($client) plays a note into the app's JACK ports and records SECONDS of its outputs, whose
+# measurement lands in $played; fails saying WHAT when it cannot.
+play_through_app() {
+    local seconds="$1" what="$2"
+    played="$(bounded $(( seconds * 2 + 10 )) "$client" play TALMO:midi_in TALMO:out_1 TALMO:out_2 "$seconds" \
+        2>>"$work/client.log")" || fail "$what: the test client could not play ($(tail -n 1 "$work/client.log"))"
+}
+
 # Waits up to SECONDS for PID to exit by itself; its exit status lands in $exit_status.
 wait_for_exit() {
     session_wait_gone "$1" "$(session_left "$2")" || return 1

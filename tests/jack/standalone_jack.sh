@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The stand-alone app on a private JACK server: a test client plays one note-on into its JACK MIDI
-# port and records its outputs; the kick must match talmo-render's for the same preset, and the
+# The stand-alone app on a private JACK server: once it is up, a test client plays one note-on into its
+# JACK MIDI port and records its outputs; the kick must match talmo-render's for the same preset, and the
 # app must quit cleanly on an interrupt, keep its JACK setup and sound, and leave no JACK client.
 # usage: standalone_jack.sh APP TALMO_RENDER NOTE_CLIENT
 set -uo pipefail
@@ -10,33 +10,10 @@ session_start
 
 home="$(jack_settings_home)"
 
-# libjack keeps one table of the server's clients' semaphores per process, by client number. A
-# client that closes just as the app (two clients: JUCE's audio and the MIDI port) opens one,
-# under the number it freed, can leave the app waiting on, or signalling, the closed client's
-# semaphore, which halts a synchronous server. So no client comes or goes while the app runs:
-# the test client, opened before the app, waits for its ports, then plays.
-step "the test client's start"
-timeout -k 1 45 "$client" play --wait 20 "TALMO MIDI:midi_in" TALMO:out_1 TALMO:out_2 3 \
-    >"$work/played.out" 2>"$work/client.log" &
-player=$!
-session_track "$player"
-wait_until 10 --while "$player" grep -qx ready "$work/played.out" || fail "the test client could not open a JACK client"
 step "app start"
-HOME="$home" "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-session_track "$app_pid"
-step "the app's JACK ports and the test client's note through them"
-player_done() { ! kill -0 "$player" 2>/dev/null; }
-wait_until 40 --while "$app_pid" player_done || {
-    kill -0 "$app_pid" 2>/dev/null || fail "the app exited while it was to play (or before it opened its JACK ports)"
-    fail "the test client neither played nor gave up within 40 s"
-}
-wait "$player"
-case $? in
-    0) played="$(tail -n 1 "$work/played.out")" ;;
-    2) fail "the app did not open the JACK port $(tail -n 1 "$work/client.log") within 20 s" ;;
-    *) fail "the test client could not play" ;;
-esac
+start_app "$home" 20
+step "the test client's note through the app's JACK ports"
+play_through_app 3 "the app's kick"
 step "talmo-render"
 bounded 20 "$render" --preset 0 --bits 32f --seconds 3 -o "$work/render.wav" >>"$work/render.log" 2>&1 \
     || fail "talmo-render failed (status $?)"

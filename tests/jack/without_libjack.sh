@@ -22,7 +22,6 @@ app_pid=$!
 session_track "$app_pid"
 
 step "the app's window"
-talmo_window() { bounded 5 xwininfo -root -tree 2>/dev/null | grep -q '"TALMO"'; }
 wait_until 10 --while "$app_pid" talmo_window || {
     kill -0 "$app_pid" 2>/dev/null || fail "the app exited without libjack"
     fail "no TALMO window appeared within 10 s without libjack"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace talmo::test;
 
@@ -213,4 +214,56 @@ TEST(AudioCallback, FixedNoteOffLetsThePitchFollowTheNote)
     c.midi.addEvent(noteOn(1, 36), 0);
     process(*q, c);
     EXPECT_NEAR(p->engine.voices[0].phase1 / q->engine.voices[0].phase1, 4.0, 1e-3);
+}
+
+// The stand-alone app's JACK input hands each cycle's notes over beside the host's buffer: together they must
+// play as the same notes would from the host's buffer alone, in time order, the host's first at one offset.
+TEST(AudioCallback, CycleNotesPlayAsTheSameNotesFromTheHostBuffer)
+{
+    struct Note
+    {
+        int offset, note;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Note> host, cycle;
+    };
+    const Case cases[] = {
+        { "a cycle note at the first sample", {}, { { 0, 36 } } },
+        { "a cycle note within the block", {}, { { 100, 40 } } },
+        { "a cycle note at the last sample", {}, { { kBlock - 1, 36 } } },
+        { "a cycle note before a host note", { { 10, 36 } }, { { 5, 40 } } },
+        { "cycle notes around a host note", { { 60, 38 } }, { { 20, 36 }, { 200, 40 } } },
+        { "a host and a cycle note at one offset", { { 50, 36 } }, { { 50, 40 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto split = preparedProcessor();
+        auto together = preparedProcessor();
+        Block heardSplit, heardTogether;
+        juce::MidiBuffer cycle;
+        for (const auto& n : c.host)
+        {
+            heardSplit.midi.addEvent(noteOn(1, n.note), n.offset);
+            heardTogether.midi.addEvent(noteOn(1, n.note), n.offset);
+        }
+        for (const auto& n : c.cycle)
+        {
+            cycle.addEvent(noteOn(1, n.note), n.offset);
+            heardTogether.midi.addEvent(noteOn(1, n.note), n.offset);
+        }
+        split->cycleMidi.store(&cycle);
+        EXPECT_EQ(process(*split, heardSplit), process(*together, heardTogether));
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kBlock; ++i)
+                ASSERT_EQ(heardSplit.audio.getSample(ch, i), heardTogether.audio.getSample(ch, i))
+                    << "channel " << ch << ", sample " << i;
+        for (size_t v = 0; v < split->engine.voices.size(); ++v)
+        {
+            EXPECT_EQ(split->engine.voices[v].note, together->engine.voices[v].note) << "voice " << v;
+            EXPECT_EQ(split->engine.voices[v].age, together->engine.voices[v].age) << "voice " << v;
+        }
+    }
 }
