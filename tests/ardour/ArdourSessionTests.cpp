@@ -119,6 +119,21 @@ std::map<std::string, double> printed(const std::string& log, const std::string&
     return shown;
 }
 
+/** The control names a script printed on lines "loaded ID V NAME", by ID. */
+std::map<std::string, std::string> printedNames(const std::string& log)
+{
+    std::map<std::string, std::string> names;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string tag, id, value, name;
+        if (words >> tag >> id >> value && tag == "loaded" && std::getline(words >> std::ws, name))
+            names[id] = name;
+    }
+    return names;
+}
+
 /** Runs a command with Ardour's environment: the test's HOME, the format's plug-in, no display. */
 class ArdourRun
 {
@@ -145,27 +160,12 @@ public:
     static std::string script(const char* name) { return std::string("ardour7-lua '") + TALMO_ARDOUR_SCRIPTS + "/" + name + "'"; }
 };
 
-/** The control names a script printed on lines "loaded ID V NAME", by ID. */
-std::map<std::string, std::string> printedNames(const std::string& log)
-{
-    std::map<std::string, std::string> names;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream words(line);
-        std::string tag, id, value, name;
-        if (words >> tag >> id >> value && tag == "loaded" && std::getline(words >> std::ws, name))
-            names[id] = name;
-    }
-    return names;
-}
-
 /** What differs between the formats: how Ardour finds the bundle, the units of its controls, where the
     session keeps the plug-in's state. */
 struct Lv2
 {
     static constexpr const char* kName = "Lv2";
-    static constexpr bool kListsUserSlots = false;    // the LV2 presets are the factory programs
+    static constexpr bool kListsUserSlots = false;        // the LV2 presets are the factory programs
     static constexpr bool kControlsReadThePlugIn = false; // Ardour 7.3 never shows an LV2 property's value
 
     static std::string environment()
@@ -229,9 +229,8 @@ struct Vst3
         // Ardour skips a cache entry whose module is not older than the cache file by a whole second.
         const auto module = copy / fs::path(TALMO_VST3_MODULE).lexically_relative(bundle());
         fs::last_write_time(module, fs::file_time_type::clock::now() - std::chrono::minutes(1), failed);
-        return !failed && ardour.run(std::string("LD_LIBRARY_PATH=/usr/lib/ardour7 ") + kScanner + " -q '" +
-                                        copy.string() + "'",
-                              "scan.log") == 0;
+        const auto scan = std::string("LD_LIBRARY_PATH=/usr/lib/ardour7 ") + kScanner + " -q '" + copy.string() + "'";
+        return !failed && ardour.run(scan, "scan.log") == 0;
     }
 
     /** A control's value for a plain parameter value: the VST3 controls take normalised values. */
@@ -256,7 +255,7 @@ struct PlugInSide
     juce::RangedAudioParameter& param(const char* id) { return *processor.apvts.getParameter(id); }
 };
 
-constexpr int kProgram = 1;                              // "HARD TECHNO / BUNKER PRESSURE"
+constexpr int kProgram = 1; // chosen in Ardour's list by its label
 constexpr const char* kProgramLabel = "HARD TECHNO / BUNKER PRESSURE";
 const std::vector<std::pair<const char*, double>> kValues { { "l1_tune", 61.25 }, { "l2_decay", 0.2 },
                                                             { "od_mode", 2 },     { "l3_mute", 1 },
@@ -364,7 +363,7 @@ TYPED_TEST(ArdourSession, EveryKickStartsOnItsNotesSample)
     const auto& first = this->first;
     for (int note = 0; note < 4; ++note)
     {
-        const size_t at = this->noteSample(note);
+        const size_t at = TestFixture::noteSample(note);
         ASSERT_LT(at, first.left.size());
         const float before = std::max(std::fabs(first.left[at - 1]), std::fabs(first.left[at - 2]));
         EXPECT_GT(std::fabs(first.left[at]), 100.0f * before + 1e-4f) << "note " << note;
@@ -377,7 +376,7 @@ TYPED_TEST(ArdourSession, KickPeaksMatchTalmoRenderAndTheMasterAutomationShows)
 {
     const size_t window = kRate / 2;
     const auto &first = this->first, &reference = this->reference, &quieter = this->quieter;
-    const auto noteSample = [this](int note) { return this->noteSample(note); };
+    const auto noteSample = TestFixture::noteSample;
     for (int note = 0; note < 4; ++note)
     {
         // talmo-render's files start at the first hit.
@@ -394,7 +393,7 @@ TYPED_TEST(ArdourSession, ASavedAndReopenedSessionRendersBitIdentically)
 {
     // The samples, bit for bit; the files differ only in the time stamp of their PEAK chunks. The session's
     // widener is off (its free-running LFO would make any two exports differ).
-    const auto &first = this->first;
+    const auto& first = this->first;
     const auto& reopened = this->reopenedState;
     ASSERT_EQ(reopened.values.count("st_width"), 1u) << "the session holds no readable plug-in state";
     EXPECT_EQ(reopened.values.at("st_width"), 0.0f);
