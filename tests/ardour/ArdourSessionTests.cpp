@@ -424,6 +424,10 @@ TYPED_TEST(ArdourSession, ArdoursControlsReadTheProgramsValuesAfterLoadingAndAft
     const auto& rows = talmo::allParams();
     ASSERT_EQ(loaded.size(), rows.size());
     ASSERT_EQ(program.size(), rows.size());
+    // After a program change Ardour takes the values from two places: the next process call's reported changes,
+    // and a re-read of the wrapper's controller when the plug-in asks for one. The controller holds the new
+    // values only where the change was made on the framework's message thread; a re-read that comes after the
+    // process call gives Ardour, and then the plug-in, the old program's values.
     for (const auto& row : rows)
     {
         EXPECT_NEAR(loaded.at(row.id), program0.param(row.id).getValue(), 1e-6) << row.id << " just made";
