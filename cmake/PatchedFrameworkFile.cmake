@@ -1,6 +1,7 @@
 # A patched copy of one file of the installed framework, in the build tree: its CRLF line ends made LF,
-# then each patch applied with -p1 from the folder RELATIVE starts at. The copy, COPY_ROOT/RELATIVE, is
-# rewritten only when its content changes; the installed framework is not touched.
+# then each patch applied with -p1 from the folder RELATIVE starts at, and its includes of files in parent
+# folders ("../") made to name the installed ones. The copy, COPY_ROOT/RELATIVE, is rewritten only when its
+# content changes; the installed framework is not touched.
 function(talmo_patch_framework_file root relative patches copy_root)
     set(work "${copy_root}/work")
     find_program(TALMO_PATCH patch REQUIRED)
@@ -15,6 +16,10 @@ function(talmo_patch_framework_file root relative patches copy_root)
             message(FATAL_ERROR "${patch_file} does not apply to ${root}/${relative}:\n${output}")
         endif()
     endforeach()
+    get_filename_component(original_folder "${root}/${relative}" DIRECTORY)
+    file(READ "${work}/${relative}" text)
+    string(REPLACE "#include \"../" "#include \"${original_folder}/../" text "${text}")
+    file(WRITE "${work}/${relative}" "${text}")
     get_filename_component(folder "${copy_root}/${relative}" DIRECTORY)
     file(MAKE_DIRECTORY "${folder}")
     file(COPY_FILE "${work}/${relative}" "${copy_root}/${relative}" ONLY_IF_DIFFERENT)

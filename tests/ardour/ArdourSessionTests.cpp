@@ -326,14 +326,11 @@ protected:
     {
         static const std::string log = [] {
             PlugInSide side(kProgram);
-            std::string pairs, program;
+            std::string pairs;
             for (const auto& [id, value] : kValues)
                 pairs += std::string(id) + "=" + exactly(Format::control(side.param(id), static_cast<float>(value))) + " ";
-            if (Format::kControlsReadThePlugIn)
-                for (const auto& row : talmo::allParams())
-                    program += std::string(row.id) + "=" + exactly(side.param(row.id).getValue()) + " ";
-            const auto command = "TALMO_PRESET='" + std::string(kProgramLabel) + "' TALMO_VALUES='" + pairs +
-                                 "' TALMO_PROGRAM_VALUES='" + program + "' " + ArdourRun::script("values.lua");
+            const auto command = "TALMO_PRESET='" + std::string(kProgramLabel) + "' TALMO_VALUES='" + pairs + "' " +
+                                 ArdourRun::script("values.lua");
             return ardour.run(command, "values.log") == 0 ? contentOf(ardour.root / "values.log") : std::string();
         }();
         return log;
@@ -419,20 +416,22 @@ TYPED_TEST(ArdourSession, ArdoursControlsReadTheProgramsValuesAfterLoadingAndAft
     const auto& log = this->valuesLog();
     ASSERT_FALSE(log.empty()) << "values.lua failed; logs in " << this->ardour.root;
     const auto loaded = printed(contentOf(this->ardour.root / "session.log"), "loaded");
-    const auto program = printed(log, "program");
+    const auto program = printed(log, "program"), kept = printed(log, "kept");
     PlugInSide program0(0), programChanged(kProgram);
     const auto& rows = talmo::allParams();
     ASSERT_EQ(loaded.size(), rows.size());
     ASSERT_EQ(program.size(), rows.size());
-    // After a program change Ardour takes the values from two places: the next process call's reported changes,
-    // and a re-read of the wrapper's controller when the plug-in asks for one. The controller holds the new
-    // values only where the change was made on the framework's message thread; a re-read that comes after the
-    // process call gives Ardour, and then the plug-in, the old program's values.
+    ASSERT_EQ(kept.size(), rows.size());
+    // Ardour chooses the program from its own thread; its controls hold the program's values when that call
+    // returns, and keep them when the plug-in's request to read every value again has come and the engine has
+    // run (Ardour sends a value it reads again back to the plug-in where it differs from the one it had).
     for (const auto& row : rows)
     {
         EXPECT_NEAR(loaded.at(row.id), program0.param(row.id).getValue(), 1e-6) << row.id << " just made";
         EXPECT_NEAR(program.at(row.id), programChanged.param(row.id).getValue(), 1e-6)
-            << row.id << " after the program change";
+            << row.id << " as the program change returns";
+        EXPECT_NEAR(kept.at(row.id), programChanged.param(row.id).getValue(), 1e-6)
+            << row.id << " a while after the program change";
     }
     // Ardour names each control after the parameter the test takes it for.
     const auto names = printedNames(contentOf(this->ardour.root / "session.log"));

@@ -1,6 +1,6 @@
 -- Loads a preset from Ardour's list (TALMO_PRESET, its label) and prints what Ardour's controls of the
--- plug-in read then ("program ID V"; with TALMO_PROGRAM_VALUES, "ID=V" pairs, those are awaited for up to
--- 2 s), sets parameters through the controls (TALMO_VALUES, "ID=V" pairs separated by spaces), lets the
+-- plug-in read as soon as it is loaded ("program ID V") and again once the engine has run for a while ("kept
+-- ID V"), sets parameters through the controls (TALMO_VALUES, "ID=V" pairs separated by spaces), lets the
 -- engine deliver them, prints what the controls read back ("value ID V") and saves the session, whose
 -- plug-in state then holds the plug-in's side.
 local dir = os.getenv("TALMO_SESSION")
@@ -16,24 +16,14 @@ local controls = controlsOf(insert:to_automatable())
 local plugin = insert:to_insert():plugin(0)
 local preset = assert(plugin:preset_by_label(os.getenv("TALMO_PRESET")), "no such preset")
 assert(plugin:load_preset(preset), "the preset does not load")
-local awaited = {}
-for id, v in (os.getenv("TALMO_PROGRAM_VALUES") or ""):gmatch("(%S+)=(%S+)") do awaited[id] = tonumber(v) end
-local function arrived()
-  for id, v in pairs(awaited) do
-    if not controls[id] or math.abs(controls[id]:get_value() - v) > 1e-6 then return false end
+local function printControls(tag)
+  for id, control in pairs(controls) do
+    print(string.format("%s %s %.9g", tag, id, control:get_value()))
   end
-  return true
 end
-local waited, arrivedAt = 0, nil -- in ms
-repeat
-  ARDOUR.LuaAPI.usleep(10000)
-  waited = waited + 10
-  if not arrivedAt and arrived() then arrivedAt = waited end
-until (arrivedAt and waited >= 100) or waited >= 2000
-print("program values after " .. (arrivedAt and arrivedAt .. " ms" or "more than 2 s"))
-for id, control in pairs(controls) do
-  print(string.format("program %s %.9g", id, control:get_value()))
-end
+printControls("program")
+ARDOUR.LuaAPI.usleep(300000) -- several process cycles, and the plug-in's request to read every value again
+printControls("kept")
 
 local wanted = {}
 for id, v in os.getenv("TALMO_VALUES"):gmatch("(%S+)=(%S+)") do
