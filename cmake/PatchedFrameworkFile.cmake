@@ -26,3 +26,18 @@ function(talmo_patch_framework_file root relative patches copy_root)
     file(REMOVE_RECURSE "${work}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
 endfunction()
+
+# A plug-in format's wrapper built from a patched copy: the format's unit (juce_audio_plugin_client_FORMAT.cpp)
+# and the wrapper file WRAPPER it includes, copied to COPY_ROOT, take the installed ones' place in the format's
+# target. Call after find_package(JUCE).
+function(talmo_use_patched_plugin_client format wrapper patches copy_root)
+    get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(client "${module_path}/juce_audio_plugin_client")
+    talmo_patch_framework_file("${client}" "${wrapper}" "${patches}" "${copy_root}")
+    set(unit "juce_audio_plugin_client_${format}.cpp")
+    file(COPY_FILE "${client}/${unit}" "${copy_root}/${unit}" ONLY_IF_DIFFERENT)
+
+    get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+    list(TRANSFORM sources REPLACE "^.*/juce_audio_plugin_client_${format}\\.cpp$" "${copy_root}/${unit}")
+    set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
+endfunction()
