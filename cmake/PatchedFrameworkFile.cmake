@@ -1,6 +1,7 @@
 # A patched copy of one file of the installed framework, in the build tree: its CRLF line ends made LF,
-# then each patch applied with -p1 from the folder RELATIVE starts at. The copy, COPY_ROOT/RELATIVE, is
-# rewritten only when its content changes; the installed framework is not touched.
+# then each patch applied with -p1 from the folder RELATIVE starts at, and its includes of files in parent
+# folders ("../") made to name the installed ones. The copy, COPY_ROOT/RELATIVE, is rewritten only when its
+# content changes; the installed framework is not touched.
 function(talmo_patch_framework_file root relative patches copy_root)
     set(work "${copy_root}/work")
     find_program(TALMO_PATCH patch REQUIRED)
@@ -15,9 +16,28 @@ function(talmo_patch_framework_file root relative patches copy_root)
             message(FATAL_ERROR "${patch_file} does not apply to ${root}/${relative}:\n${output}")
         endif()
     endforeach()
+    get_filename_component(original_folder "${root}/${relative}" DIRECTORY)
+    file(READ "${work}/${relative}" text)
+    string(REPLACE "#include \"../" "#include \"${original_folder}/../" text "${text}")
+    file(WRITE "${work}/${relative}" "${text}")
     get_filename_component(folder "${copy_root}/${relative}" DIRECTORY)
     file(MAKE_DIRECTORY "${folder}")
     file(COPY_FILE "${work}/${relative}" "${copy_root}/${relative}" ONLY_IF_DIFFERENT)
     file(REMOVE_RECURSE "${work}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
+endfunction()
+
+# A plug-in format's wrapper built from a patched copy: the format's unit (juce_audio_plugin_client_FORMAT.cpp)
+# and the wrapper file WRAPPER it includes, copied to COPY_ROOT, take the installed ones' place in the format's
+# target. Call after find_package(JUCE).
+function(talmo_use_patched_plugin_client format wrapper patches copy_root)
+    get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(client "${module_path}/juce_audio_plugin_client")
+    talmo_patch_framework_file("${client}" "${wrapper}" "${patches}" "${copy_root}")
+    set(unit "juce_audio_plugin_client_${format}.cpp")
+    file(COPY_FILE "${client}/${unit}" "${copy_root}/${unit}" ONLY_IF_DIFFERENT)
+
+    get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+    list(TRANSFORM sources REPLACE "^.*/juce_audio_plugin_client_${format}\\.cpp$" "${copy_root}/${unit}")
+    set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
 endfunction()

@@ -1,5 +1,5 @@
-// TALMO in Ardour, headless: a session with one MIDI track whose instrument is the LV2 bundle by URI, exported
-// with ardour7-export on the "None (Dummy)" backend and compared with talmo-render.
+// TALMO in Ardour, headless: a session with one MIDI track whose instrument is the LV2 bundle by URI or the
+// VST3 bundle by name, exported with ardour7-export on the "None (Dummy)" backend and compared with talmo-render.
 #include "ParamTable.h"
 #include "PluginProcessor.h"
 #include "state/HostState.h"
@@ -8,6 +8,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -71,28 +73,13 @@ struct SavedState
     int presetIndex = -1;
 };
 
-/** The plug-in state in the session's newest saved state folder of the plug-in. */
-SavedState savedPluginState(const fs::path& session)
+SavedState stateOfBlob(const juce::MemoryBlock& blob, size_t offset)
 {
-    fs::path newest;
-    int newestNumber = -1;
-    for (const auto& entry : fs::recursive_directory_iterator(session / "plugins"))
-    {
-        const auto name = entry.path().parent_path().filename().string();
-        if (entry.path().filename() != "state.ttl" || name.rfind("state", 0) != 0)
-            continue;
-        const int number = std::atoi(name.c_str() + 5);
-        if (number > newestNumber)
-            newestNumber = number, newest = entry.path();
-    }
-    std::smatch match;
-    const auto text = contentOf(newest);
     SavedState state;
-    if (!std::regex_search(text, match, std::regex(":StateString> \"([^\"]+)\"")))
+    if (blob.getSize() <= offset)
         return state;
-    juce::MemoryBlock blob;
-    blob.fromBase64Encoding(juce::String(match[1].str()));
-    const auto xml = talmo::hoststate::readXml(blob.getData(), static_cast<int>(blob.getSize()));
+    const auto xml = talmo::hoststate::readXml(static_cast<const char*>(blob.getData()) + offset,
+                                               static_cast<int>(blob.getSize() - offset));
     if (xml == nullptr)
         return state;
     state.presetIndex = xml->getIntAttribute("presetIndex", -1);
@@ -101,24 +88,70 @@ SavedState savedPluginState(const fs::path& session)
     return state;
 }
 
-/** Runs a command with Ardour's environment: the test's HOME, our bundle on the LV2 path, no display. */
+/** A number as text that reads back as the same float. */
+std::string exactly(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+/** The first group of the pattern in the text, or an empty string. */
+std::string found(const std::string& text, const std::regex& pattern)
+{
+    std::smatch match;
+    return std::regex_search(text, match, pattern) ? match[1].str() : std::string();
+}
+
+/** The numbers a script printed on lines "TAG ID V ...", by ID. */
+std::map<std::string, double> printed(const std::string& log, const std::string& wantedTag)
+{
+    std::map<std::string, double> shown;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string tag, id;
+        double value = 0;
+        if (words >> tag >> id >> value && tag == wantedTag)
+            shown[id] = value;
+    }
+    return shown;
+}
+
+/** The control names a script printed on lines "loaded ID V NAME", by ID. */
+std::map<std::string, std::string> printedNames(const std::string& log)
+{
+    std::map<std::string, std::string> names;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string tag, id, value, name;
+        if (words >> tag >> id >> value && tag == "loaded" && std::getline(words >> std::ws, name))
+            names[id] = name;
+    }
+    return names;
+}
+
+/** Runs a command with Ardour's environment: the test's HOME, the format's plug-in, no display. */
 class ArdourRun
 {
 public:
-    static fs::path root;
+    fs::path root;
+    std::string formatEnvironment;
 
-    static std::string environment()
+    std::string environment() const
     {
-        const auto bundles = fs::path(TALMO_LV2_BUNDLE).parent_path().parent_path();
         // With DISPLAY unset the framework tries ":0", which may be another test's server that goes away
         // mid-export; a name that cannot be a display keeps the plug-in headless.
-        return "env -u XDG_CONFIG_HOME DISPLAY=:none HOME='" + (root / "home").string() + "' LV2_PATH='" +
-               bundles.string() + ":/usr/lib/lv2' TALMO_SESSION='" + (root / "kick").string() +
-               "' TALMO_URI='" TALMO_LV2_URI "' ";
+        return "env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME DISPLAY=:none HOME='" + (root / "home").string() +
+               "' TALMO_SESSION='" + (root / "kick").string() + "' TALMO_SCRIPTS='" TALMO_ARDOUR_SCRIPTS "' " +
+               formatEnvironment;
     }
 
     /** Runs and returns the exit status; the output goes to a log beside the session. */
-    static int run(const std::string& command, const std::string& log)
+    int run(const std::string& command, const std::string& log) const
     {
         const auto line = environment() + command + " > '" + (root / log).string() + "' 2>&1";
         return std::system(line.c_str());
@@ -127,18 +160,120 @@ public:
     static std::string script(const char* name) { return std::string("ardour7-lua '") + TALMO_ARDOUR_SCRIPTS + "/" + name + "'"; }
 };
 
-fs::path ArdourRun::root;
+/** What differs between the formats: how Ardour finds the bundle, the units of its controls, where the
+    session keeps the plug-in's state. */
+struct Lv2
+{
+    static constexpr const char* kName = "Lv2";
+    static constexpr bool kListsUserSlots = false;        // the LV2 presets are the factory programs
+    static constexpr bool kControlsReadThePlugIn = false; // Ardour 7.3 never shows an LV2 property's value
+
+    static std::string environment()
+    {
+        const auto bundles = fs::path(TALMO_LV2_BUNDLE).parent_path().parent_path();
+        return "LV2_PATH='" + bundles.string() + ":/usr/lib/lv2' TALMO_FORMAT=LV2 TALMO_PLUGIN='" TALMO_LV2_URI "' ";
+    }
+
+    static bool install(const ArdourRun&) { return true; }
+
+    /** A control's value for a plain parameter value: the LV2 controls take plain values. */
+    static double control(const juce::RangedAudioParameter&, float plain) { return plain; }
+
+    /** The plug-in state in the session's newest saved state folder of the plug-in. */
+    static SavedState saved(const fs::path& session)
+    {
+        fs::path newest;
+        int newestNumber = -1;
+        for (const auto& entry : fs::recursive_directory_iterator(session / "plugins"))
+        {
+            const auto name = entry.path().parent_path().filename().string();
+            if (entry.path().filename() != "state.ttl" || name.rfind("state", 0) != 0)
+                continue;
+            const int number = std::atoi(name.c_str() + 5);
+            if (number > newestNumber)
+                newestNumber = number, newest = entry.path();
+        }
+        // The framework's own base-64 form ("count.chars").
+        juce::MemoryBlock blob;
+        blob.fromBase64Encoding(juce::String(found(contentOf(newest), std::regex(":StateString> \"([^\"]+)\""))));
+        return stateOfBlob(blob, 0);
+    }
+};
+
+struct Vst3
+{
+    static constexpr const char* kName = "Vst3";
+    static constexpr bool kListsUserSlots = true; // a VST3 program list holds every program
+    static constexpr bool kControlsReadThePlugIn = true;
+    static constexpr const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner"; // Debian's
+    static constexpr size_t kPresetHeaderBytes = 48; // "VST3", version, class identifier, list offset
+
+    /** The plug-in by name; its controls by index, in the table's order. */
+    static std::string environment()
+    {
+        std::string ids;
+        for (const auto& row : talmo::allParams())
+            ids += std::string(row.id) + " ";
+        return "TALMO_FORMAT=VST3 TALMO_PLUGIN=TALMO TALMO_IDS='" + ids + "' ";
+    }
+
+    static fs::path bundle() { return fs::path(TALMO_VST3_MODULE).parent_path().parent_path().parent_path(); }
+
+    /** A copy of the bundle in the test's ~/.vst3, in the scanner's cache there. */
+    static bool install(const ArdourRun& ardour)
+    {
+        const auto copy = ardour.root / "home/.vst3" / bundle().filename();
+        std::error_code failed;
+        fs::create_directories(copy.parent_path(), failed);
+        fs::copy(bundle(), copy, fs::copy_options::recursive, failed);
+        // Ardour skips a cache entry whose module is not older than the cache file by a whole second.
+        const auto module = copy / fs::path(TALMO_VST3_MODULE).lexically_relative(bundle());
+        fs::last_write_time(module, fs::file_time_type::clock::now() - std::chrono::minutes(1), failed);
+        const auto scan = std::string("LD_LIBRARY_PATH=/usr/lib/ardour7 ") + kScanner + " -q '" + copy.string() + "'";
+        return !failed && ardour.run(scan, "scan.log") == 0;
+    }
+
+    /** A control's value for a plain parameter value: the VST3 controls take normalised values. */
+    static double control(const juce::RangedAudioParameter& param, float plain) { return param.convertTo0to1(plain); }
+
+    /** The plug-in state the session file holds: a VST3 preset whose component state is the plug-in's blob. */
+    static SavedState saved(const fs::path& session)
+    {
+        juce::MemoryOutputStream blob;
+        juce::Base64::convertFromBase64(blob, found(contentOf(session / "kick.ardour"), std::regex("<chunk>([^<]+)</chunk>")));
+        return stateOfBlob(blob.getMemoryBlock(), kPresetHeaderBytes);
+    }
+};
+
+/** The values of a program (and then of the given plain values) as the plug-in holds them. */
+struct PlugInSide
+{
+    TalmoAudioProcessor processor;
+
+    explicit PlugInSide(int program) { processor.setCurrentProgram(program); }
+
+    juce::RangedAudioParameter& param(const char* id) { return *processor.apvts.getParameter(id); }
+};
+
+constexpr int kProgram = 1; // chosen in Ardour's list by its label
+constexpr const char* kProgramLabel = "HARD TECHNO / BUNKER PRESSURE";
+const std::vector<std::pair<const char*, double>> kValues { { "l1_tune", 61.25 }, { "l2_decay", 0.2 },
+                                                            { "od_mode", 2 },     { "l3_mute", 1 },
+                                                            { "eq_low", -3.5 },   { "master", -6 } };
 } // namespace
 
+template <typename Format>
 class ArdourSession : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        ArdourRun::root = fs::temp_directory_path() / ("talmo-ardour-" + std::to_string(getpid()));
-        fs::create_directories(ArdourRun::root / "home/.config/ardour7");
+        ardour.root = fs::temp_directory_path() / ("talmo-ardour-" + std::string(Format::kName) + "-" +
+                                                   std::to_string(getpid()));
+        ardour.formatEnvironment = Format::environment();
+        fs::create_directories(ardour.root / "home/.config/ardour7");
         // Debian's Ardour hides its dummy backend unless the user's configuration shows it.
-        std::ofstream(ArdourRun::root / "home/.config/ardour7/config")
+        std::ofstream(ardour.root / "home/.config/ardour7/config")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Ardour>\n  <Config>\n"
                "    <Option name=\"hide-dummy-backend\" value=\"0\"/>\n  </Config>\n</Ardour>\n";
 
@@ -146,54 +281,86 @@ protected:
             const auto command = std::string("'") + TALMO_RENDER_BINARY +
                                  "' --preset 0 --set st_width=0 --hits 1,3,5,7 --seconds 8 --rate 48000 --bits 32f " +
                                  extra + " -o '" +
-                                 (ArdourRun::root / file).string() + "'";
-            return ArdourRun::run(command, std::string(file) + ".log");
+                                 (ardour.root / file).string() + "'";
+            return ardour.run(command, std::string(file) + ".log");
         };
-        ready = ArdourRun::run(ArdourRun::script("session.lua"), "session.log") == 0 &&
-                ArdourRun::run(ArdourRun::script("region.lua"), "region.log") == 0 &&
-                ArdourRun::run(exportCommand("first.wav"), "first.log") == 0 &&
-                ArdourRun::run(ArdourRun::script("reopen.lua"), "reopen.log") == 0 &&
-                ArdourRun::run(exportCommand("reopened.wav"), "reopened.log") == 0 &&
+        PlugInSide program0(0);
+        const auto control = [&program0](const char* id, float plain) {
+            return exactly(Format::control(program0.param(id), plain));
+        };
+        const auto session = "TALMO_WIDTH_OFF=" + control("st_width", 0) + " TALMO_MASTER_LOUD=" +
+                             control("master", -1) + " TALMO_MASTER_QUIET=" + control("master", -24) + " ";
+        ready = Format::install(ardour) && ardour.run(session + ArdourRun::script("session.lua"), "session.log") == 0 &&
+                ardour.run(ArdourRun::script("region.lua"), "region.log") == 0 &&
+                ardour.run(exportCommand("first.wav"), "first.log") == 0 &&
+                ardour.run(ArdourRun::script("reopen.lua"), "reopen.log") == 0 &&
+                ardour.run(exportCommand("reopened.wav"), "reopened.log") == 0 &&
                 render("", "reference.wav") == 0 && render("--set master=-24", "reference-24.wav") == 0;
-        reopenedState = savedPluginState(ArdourRun::root / "kick");
-        first = readWav(ArdourRun::root / "first.wav");
-        reference = readWav(ArdourRun::root / "reference.wav");
-        quieter = readWav(ArdourRun::root / "reference-24.wav");
+        reopenedState = Format::saved(ardour.root / "kick");
+        first = readWav(ardour.root / "first.wav");
+        reference = readWav(ardour.root / "reference.wav");
+        quieter = readWav(ardour.root / "reference-24.wav");
     }
 
     static void TearDownTestSuite()
     {
         if (!::testing::UnitTest::GetInstance()->Failed())
-            fs::remove_all(ArdourRun::root);
+            fs::remove_all(ardour.root);
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(ready) << "the session or a render failed; logs in " << ArdourRun::root;
+        ASSERT_TRUE(ready) << "the session or a render failed; logs in " << ardour.root;
         ASSERT_FALSE(first.left.empty());
         ASSERT_FALSE(reference.left.empty());
     }
 
     static std::string exportCommand(const char* file)
     {
-        return "ardour7-export -b float -o '" + (ArdourRun::root / file).string() + "' '" +
-               (ArdourRun::root / "kick").string() + "' kick";
+        return "ardour7-export -b float -o '" + (ardour.root / file).string() + "' '" +
+               (ardour.root / "kick").string() + "' kick";
+    }
+
+    /** Runs values.lua once: kProgram chosen from Ardour's list, then kValues set through Ardour's controls. */
+    static const std::string& valuesLog()
+    {
+        static const std::string log = [] {
+            PlugInSide side(kProgram);
+            std::string pairs;
+            for (const auto& [id, value] : kValues)
+                pairs += std::string(id) + "=" + exactly(Format::control(side.param(id), static_cast<float>(value))) + " ";
+            const auto command = "TALMO_PRESET='" + std::string(kProgramLabel) + "' TALMO_VALUES='" + pairs + "' " +
+                                 ArdourRun::script("values.lua");
+            return ardour.run(command, "values.log") == 0 ? contentOf(ardour.root / "values.log") : std::string();
+        }();
+        return log;
     }
 
     static size_t noteSample(int note) { return static_cast<size_t>(kNoteSeconds[note] * kRate); }
 
+    static inline ArdourRun ardour;
     static inline bool ready = false;
     static inline Channels first, reference, quieter;
     static inline SavedState reopenedState; // as the reopened session left it
 };
 
-TEST_F(ArdourSession, EveryKickStartsOnItsNotesSample)
+struct FormatName
+{
+    template <typename Format>
+    static std::string GetName(int) { return Format::kName; }
+};
+
+using Formats = ::testing::Types<Lv2, Vst3>;
+TYPED_TEST_SUITE(ArdourSession, Formats, FormatName);
+
+TYPED_TEST(ArdourSession, EveryKickStartsOnItsNotesSample)
 {
     // The session starts at 0 and Ardour compensates the plug-in's latency: kick n starts at its note's
     // sample, where the output jumps from the previous kick's faint tail to the new attack.
+    const auto& first = this->first;
     for (int note = 0; note < 4; ++note)
     {
-        const size_t at = noteSample(note);
+        const size_t at = TestFixture::noteSample(note);
         ASSERT_LT(at, first.left.size());
         const float before = std::max(std::fabs(first.left[at - 1]), std::fabs(first.left[at - 2]));
         EXPECT_GT(std::fabs(first.left[at]), 100.0f * before + 1e-4f) << "note " << note;
@@ -202,9 +369,11 @@ TEST_F(ArdourSession, EveryKickStartsOnItsNotesSample)
     }
 }
 
-TEST_F(ArdourSession, KickPeaksMatchTalmoRenderAndTheMasterAutomationShows)
+TYPED_TEST(ArdourSession, KickPeaksMatchTalmoRenderAndTheMasterAutomationShows)
 {
     const size_t window = kRate / 2;
+    const auto &first = this->first, &reference = this->reference, &quieter = this->quieter;
+    const auto noteSample = TestFixture::noteSample;
     for (int note = 0; note < 4; ++note)
     {
         // talmo-render's files start at the first hit.
@@ -217,66 +386,80 @@ TEST_F(ArdourSession, KickPeaksMatchTalmoRenderAndTheMasterAutomationShows)
     EXPECT_LT(peakDb(first, noteSample(kAutomatedNote), window), peakDb(first, noteSample(0), window) - 20.0f);
 }
 
-TEST_F(ArdourSession, ASavedAndReopenedSessionRendersBitIdentically)
+TYPED_TEST(ArdourSession, ASavedAndReopenedSessionRendersBitIdentically)
 {
     // The samples, bit for bit; the files differ only in the time stamp of their PEAK chunks. The session's
     // widener is off (its free-running LFO would make any two exports differ).
-    ASSERT_EQ(reopenedState.values.count("st_width"), 1u) << "the session holds no readable plug-in state";
-    EXPECT_EQ(reopenedState.values.at("st_width"), 0.0f);
-    const auto again = readWav(ArdourRun::root / "reopened.wav");
+    const auto& first = this->first;
+    const auto& reopened = this->reopenedState;
+    ASSERT_EQ(reopened.values.count("st_width"), 1u) << "the session holds no readable plug-in state";
+    EXPECT_EQ(reopened.values.at("st_width"), 0.0f);
+    const auto again = readWav(this->ardour.root / "reopened.wav");
     ASSERT_EQ(again.left.size(), first.left.size());
     EXPECT_EQ(std::memcmp(again.left.data(), first.left.data(), first.left.size() * sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(again.right.data(), first.right.data(), first.right.size() * sizeof(float)), 0);
 }
 
-TEST_F(ArdourSession, ArdourOffersTheFactoryProgramsAsPresets)
+TYPED_TEST(ArdourSession, ArdourOffersTheProgramsAsPresets)
 {
-    const auto log = contentOf(ArdourRun::root / "session.log");
+    const auto log = contentOf(this->ardour.root / "session.log");
+    const std::string userSlot = TypeParam::kListsUserSlots ? "listed" : "absent";
     EXPECT_NE(log.find("preset listed|HARD TECHNO / WAREHOUSE HAMMER"), std::string::npos) << log;
     EXPECT_NE(log.find("preset listed|LO-FI / LAST TAL"), std::string::npos) << log;
-    EXPECT_NE(log.find("preset absent|USER / EMPTY 001"), std::string::npos) << log;
+    EXPECT_NE(log.find("preset " + userSlot + "|USER / EMPTY 001"), std::string::npos) << log;
 }
 
-
-TEST_F(ArdourSession, APresetAndValuesSetThroughArdourAreThePlugInsOwn)
+TYPED_TEST(ArdourSession, ArdoursControlsReadTheProgramsValuesAfterLoadingAndAfterAProgramChange)
 {
-    constexpr int kProgram = 1; // "HARD TECHNO / BUNKER PRESSURE"
-    const std::vector<std::pair<const char*, double>> table { { "l1_tune", 61.25 }, { "l2_decay", 0.2 },
-                                                              { "od_mode", 2 },     { "l3_mute", 1 },
-                                                              { "eq_low", -3.5 },   { "master", -6 } };
-    std::string pairs;
-    for (const auto& [id, value] : table)
-        pairs += std::string(id) + "=" + std::to_string(value) + " ";
-    const auto command = "TALMO_PRESET='HARD TECHNO / BUNKER PRESSURE' TALMO_VALUES='" + pairs + "' " +
-                         ArdourRun::script("values.lua");
-    ASSERT_EQ(ArdourRun::run(command, "values.log"), 0);
-
-    std::map<std::string, double> shown;
-    std::istringstream log(contentOf(ArdourRun::root / "values.log"));
-    for (std::string line; std::getline(log, line);)
+    if (!TypeParam::kControlsReadThePlugIn)
+        GTEST_SKIP() << "Ardour 7.3 shows no value an LV2 plug-in reports for its properties";
+    const auto& log = this->valuesLog();
+    ASSERT_FALSE(log.empty()) << "values.lua failed; logs in " << this->ardour.root;
+    const auto loaded = printed(contentOf(this->ardour.root / "session.log"), "loaded");
+    const auto program = printed(log, "program"), kept = printed(log, "kept");
+    PlugInSide program0(0), programChanged(kProgram);
+    const auto& rows = talmo::allParams();
+    ASSERT_EQ(loaded.size(), rows.size());
+    ASSERT_EQ(program.size(), rows.size());
+    ASSERT_EQ(kept.size(), rows.size());
+    // Ardour chooses the program from its own thread; its controls hold the program's values when that call
+    // returns, and keep them when the plug-in's request to read every value again has come and the engine has
+    // run (Ardour sends a value it reads again back to the plug-in where it differs from the one it had).
+    for (const auto& row : rows)
     {
-        std::istringstream words(line);
-        std::string tag, id;
-        double value = 0;
-        if (words >> tag >> id >> value && tag == "value")
-            shown[id] = value;
+        EXPECT_NEAR(loaded.at(row.id), program0.param(row.id).getValue(), 1e-6) << row.id << " just made";
+        EXPECT_NEAR(program.at(row.id), programChanged.param(row.id).getValue(), 1e-6)
+            << row.id << " as the program change returns";
+        EXPECT_NEAR(kept.at(row.id), programChanged.param(row.id).getValue(), 1e-6)
+            << row.id << " a while after the program change";
     }
+    // Ardour names each control after the parameter the test takes it for.
+    const auto names = printedNames(contentOf(this->ardour.root / "session.log"));
+    for (const auto& row : rows)
+        EXPECT_EQ(names.count(row.id) ? names.at(row.id) : "", row.name) << row.id;
+}
 
-    // The plug-in's side: a processor given the same program and values, the values the way the LV2 wrapper
+TYPED_TEST(ArdourSession, APresetAndValuesSetThroughArdourAreThePlugInsOwn)
+{
+    const auto& log = this->valuesLog();
+    ASSERT_FALSE(log.empty()) << "values.lua failed; logs in " << this->ardour.root;
+    const auto shown = printed(log, "value");
+
+    // The plug-in's side: a processor given the same program and values, the values the way the wrapper
     // passes a host's on.
-    TalmoAudioProcessor processor;
-    processor.setCurrentProgram(kProgram);
-    for (const auto& [id, value] : table)
+    PlugInSide side(kProgram);
+    for (const auto& [id, value] : kValues)
     {
-        auto* param = processor.apvts.getParameter(id);
-        param->setValueNotifyingHost(param->convertTo0to1(static_cast<float>(value)));
+        auto& param = side.param(id);
+        param.setValueNotifyingHost(param.convertTo0to1(static_cast<float>(value)));
     }
-    const auto plain = processor.currentParams();
-    const auto saved = savedPluginState(ArdourRun::root / "kick");
+    const auto plain = side.processor.currentParams();
+    const auto saved = TypeParam::saved(this->ardour.root / "kick");
     ASSERT_EQ(saved.values.size(), talmo::allParams().size()) << "the session holds no readable plug-in state";
     EXPECT_EQ(saved.presetIndex, kProgram);
-    for (const auto& [id, value] : table)
-        EXPECT_EQ(static_cast<float>(shown[id]), static_cast<float>(value)) << id << " as Ardour's control reads it back";
+    for (const auto& [id, value] : kValues)
+        EXPECT_EQ(static_cast<float>(shown.at(id)), static_cast<float>(TypeParam::control(side.param(id), static_cast<float>(value))))
+            << id << " as Ardour's control reads it back";
     for (const auto& row : talmo::allParams())
         EXPECT_EQ(saved.values.at(row.id), plain(row.id)) << row.id << " in the plug-in state Ardour saved";
 }

@@ -1,26 +1,29 @@
--- Loads a preset from Ardour's list (TALMO_PRESET, its label), then sets parameters through Ardour's controls
--- of the plug-in (TALMO_VALUES, "ID=V" pairs separated by spaces), lets the engine deliver them, prints what
--- the controls read back ("value ID V") and saves the session, whose plug-in state then holds the plug-in's side.
-local dir, uri = os.getenv("TALMO_SESSION"), os.getenv("TALMO_URI")
+-- Loads a preset from Ardour's list (TALMO_PRESET, its label) and prints what Ardour's controls of the
+-- plug-in read as soon as it is loaded ("program ID V") and again once the engine has run for a while ("kept
+-- ID V"), sets parameters through the controls (TALMO_VALUES, "ID=V" pairs separated by spaces), lets the
+-- engine deliver them, prints what the controls read back ("value ID V") and saves the session, whose
+-- plug-in state then holds the plug-in's side.
+local dir = os.getenv("TALMO_SESSION")
+local controlsOf = dofile(os.getenv("TALMO_SCRIPTS") .. "/controls.lua")
 AudioEngine:set_backend("None (Dummy)", "", "")
 AudioEngine:set_sample_rate(48000)
 assert(AudioEngine:start(false) == 0, "the dummy backend does not start")
 local s = assert(load_session(dir, "kick"), "the session does not open")
 local insert
 for t in s:get_tracks():iter() do insert = t:nth_plugin(0) end
-local automatable = insert:to_automatable()
-
-local controls = {}
-for param in automatable:all_automatable_params():iter() do
-  local control = automatable:automation_control(param, false)
-  local id = control:name():match("^property%-" .. uri:gsub("%p", "%%%0") .. ":(.+)$")
-  if id then controls[id] = control end
-end
+local controls = controlsOf(insert:to_automatable())
 
 local plugin = insert:to_insert():plugin(0)
 local preset = assert(plugin:preset_by_label(os.getenv("TALMO_PRESET")), "no such preset")
 assert(plugin:load_preset(preset), "the preset does not load")
-ARDOUR.LuaAPI.usleep(100000)
+local function printControls(tag)
+  for id, control in pairs(controls) do
+    print(string.format("%s %s %.9g", tag, id, control:get_value()))
+  end
+end
+printControls("program")
+ARDOUR.LuaAPI.usleep(300000) -- several process cycles, and the plug-in's request to read every value again
+printControls("kept")
 
 local wanted = {}
 for id, v in os.getenv("TALMO_VALUES"):gmatch("(%S+)=(%S+)") do

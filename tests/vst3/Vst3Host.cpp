@@ -119,6 +119,12 @@ void HostRecorder::audioProcessorParameterChanged(juce::AudioProcessor*, int ind
     ++changes[static_cast<size_t>(index)];
 }
 
+void HostRecorder::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details)
+{
+    if (details.programChanged)
+        ++programChanges;
+}
+
 void HostRecorder::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index)
 {
     ++gestureBegins[static_cast<size_t>(index)];

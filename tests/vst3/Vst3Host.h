@@ -50,13 +50,14 @@ struct HostRecorder : juce::AudioProcessorListener
     ~HostRecorder() override;
 
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override;
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override;
     void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override;
     void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override;
 
     juce::AudioPluginInstance& plugin;
     std::vector<float> lastValue; // NaN: never reported
     std::vector<int> changes, gestureBegins, gestureEnds;
+    int programChanges = 0; // the host's notices of a restart the plug-in asked for, after any re-read of the values
 };
 
 } // namespace talmo::test

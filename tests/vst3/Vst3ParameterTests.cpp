@@ -1,5 +1,5 @@
 // The parameters as a VST3 host lists them, and the changes the plug-in reports to it: a program change made by
-// the host, and a knob dragged in the plug-in's editor.
+// the host, the values a host reads again after it, and a knob dragged in the plug-in's editor.
 #include "ExpectedValues.h"
 #include "Vst3Host.h"
 
@@ -84,4 +84,29 @@ TEST(Vst3Parameters, AProgramChangeReachesTheHostAsTheProgramsParameterValues)
         EXPECT_NEAR(own[i]->getValue(), normalised(table[i], after[i]), kValueTolerance);
         EXPECT_EQ(textAt(*own[i], own[i]->getValue()), valueText(table[i], after[i]));
     }
+}
+
+TEST(Vst3Parameters, AProgramTheHostChoosesFromItsOwnThreadReachesItBeforeTheCallReturnsAndStaysWhenItReadsAgain)
+{
+    // The host chooses the program through the plug-in's program parameter from its own thread (the plug-in's
+    // message thread is another), as Ardour does, and later reads every value from the plug-in's controller again
+    // when the plug-in asks it to. Ardour then sends each value that differs from what it last heard back to the
+    // processor. No process call comes in between here: the values can only come from the controller.
+    const auto plugin = loadTalmoVst3();
+    ASSERT_NE(plugin, nullptr);
+    const auto own = ownParameters(*plugin);
+    const auto& table = talmo::allParams();
+    ASSERT_EQ(own.size(), table.size());
+    const auto after = factoryProgramValues(kProgram);
+
+    HostRecorder host(*plugin);
+    plugin->setCurrentProgram(kProgram);
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_NEAR(host.lastValue[static_cast<size_t>(own[i]->getParameterIndex())], normalised(table[i], after[i]),
+                    kValueTolerance)
+            << table[i].id << " as the host heard it within its call";
+    ASSERT_TRUE(pumpUntil([&] { return host.programChanges > 0; })) << "the host is never asked to read the values again";
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_NEAR(own[i]->getValue(), normalised(table[i], after[i]), kValueTolerance)
+            << table[i].id << " as the host read it again from the controller";
 }
