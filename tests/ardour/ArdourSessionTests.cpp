@@ -5,6 +5,8 @@
 #include "state/HostState.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -150,11 +152,23 @@ public:
                formatEnvironment;
     }
 
-    /** Runs and returns the exit status; the output goes to a log beside the session. */
+    /** Runs and returns the exit status; the output goes to a log beside the session. Ardour's export can
+        deadlock on a loaded machine (its butler waits for the process lock the export thread holds): a run
+        that hangs is ended after kSecondsPerRun, and only a hang is tried once more, with a line in the log. */
     int run(const std::string& command, const std::string& log) const
     {
-        const auto line = environment() + command + " > '" + (root / log).string() + "' 2>&1";
-        return std::system(line.c_str());
+        constexpr int kSecondsPerRun = 90, kTimedOut = 124;
+        const auto path = (root / log).string();
+        const auto line = "timeout -k 5 " + std::to_string(kSecondsPerRun) + " " + environment() + command;
+        const auto attempt = [&](const char* redirect) {
+            const int status = std::system((line + " " + redirect + " '" + path + "' 2>&1").c_str());
+            return WIFEXITED(status) ? WEXITSTATUS(status) : status;
+        };
+        const int status = attempt(">");
+        if (status != kTimedOut)
+            return status;
+        std::system(("echo '--- hung for " + std::to_string(kSecondsPerRun) + " s, run again' >> '" + path + "'").c_str());
+        return attempt(">>");
     }
 
     static std::string script(const char* name) { return std::string("ardour7-lua '") + TALMO_ARDOUR_SCRIPTS + "/" + name + "'"; }
