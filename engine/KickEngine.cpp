@@ -126,9 +126,9 @@ void KickEngine::resetState()
     }
     eqPrecise.resetState();
     limWindow.reset();
-    limQuiet = limDelayL.size();
-    delayQuiet = delayLineA.size();
     blockValid = false;
+    resting = false;
+    untilRestCheck = kRestCheckPeriod;
 }
 
 void KickEngine::recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps)
@@ -243,6 +243,7 @@ void KickEngine::setupBlock(const Params& p, ChainState& chain)
         computeCoefficients(p, chain);
         blockKey = key;
         blockValid = true;
+        resting = false; // the stages' tests depend on the settings: the next check decides again
     }
     else
     {
@@ -288,6 +289,7 @@ void KickEngine::trigger(int note)
     Voice& v = voices[chosen];
     v = Voice {};
     v.active = true;
+    resting = false;
     v.note = note;
     const uint32_t c = hitCounter;
     v.rng = c * 2654435761u + 2673524504u;
@@ -401,15 +403,9 @@ TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, in
     if (b.widener.on)
         b.widener.process<Fast>(l, r, n, s.widener);
     if (b.delay.on)
-    {
         b.delay.process(l, r, n, s.delay);
-        delayQuiet = 0;
-    }
     else
-    {
-        stages::PingPongDelay::idle(s.delay, n);
-        delayQuiet = std::min(delayQuiet + n, delayLineA.size());
-    }
+        stages::PingPongDelay::drain(s.delay, n);
     if (!Fast::approximate && !exactWithPreciseEq) // the exact path; the default path runs the precise states
     {
         stages::Equaliser::process(l, n, eqL);
@@ -418,98 +414,65 @@ TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, in
     else
         stages::Equaliser::processPrecise(l, r, n, eqPrecise);
     block.compReductionDb = std::max(block.compReductionDb, b.compressor.process<Fast>(l, r, n, compEnvDb));
-
-    int silent = 0; // trailing zeros entering the limiter's delay lines
-    while (silent < n && l[n - 1 - silent] == 0.0f && r[n - 1 - silent] == 0.0f)
-        ++silent;
-    limQuiet = silent == n ? std::min(limQuiet + n, limDelayL.size()) : silent;
     b.limiter.process<Fast>(l, r, n, s.limiter, block.limiterReadings);
 }
 
-bool KickEngine::chainAtRest() const
+float KickEngine::restFloor() const
 {
+    if (exactMath)
+        return 0.0f; // the exact path rests on exact zeros alone
+    const float gainAfter = block.compressor.makeup * block.compressor.drive * block.limiter.masterTarget;
+    return kTailFloor / (kStageGainMargin * std::max(gainAfter, 1.0f));
+}
+
+bool KickEngine::chainRests(float floor)
+{
+    auto s = chainState();
     const Block& b = block;
-    const bool overdriveRests =
-        !b.overdrive.on || (odToneL.state == 0 && odToneR.state == 0 && odDcL.state == 0 && odDcR.state == 0);
-    const bool holdRests = !b.dirt.holdOn || (holdL == 0 && holdR == 0);
-    const bool filterRests = !b.dirt.filterOn || (dirtSvfL.ic1eq == 0 && dirtSvfL.ic2eq == 0 &&
-                                                  dirtSvfR.ic1eq == 0 && dirtSvfR.ic2eq == 0);
-    bool eqRests = true;
-    for (size_t k = 0; k < 4; ++k)
-        eqRests = eqRests && eqL[k].z1 == 0 && eqL[k].z2 == 0 && eqR[k].z1 == 0 && eqR[k].z2 == 0;
-    eqRests = eqRests && eqPrecise.atRest();
-    return overdriveRests && holdRests && filterRests && !b.rumble.on && !b.widener.on && !b.delay.on &&
-           delayQuiet >= delayLineA.size() && eqRests && limQuiet >= limDelayL.size() && limWindow.empty();
+    return b.overdrive.rests(floor, odToneL, odDcL, odToneR, odDcR) &&
+           b.dirt.rests(floor, holdL, holdR, dirtSvfL, dirtSvfR) && b.rumble.rests(floor, s.rumble) &&
+           b.widener.rests(floor, s.widener) && b.delay.rests(floor, s.delay) &&
+           stages::Equaliser::rests(floor, eqL, eqR, eqPrecise) && stages::Limiter::rests(floor, s.limiter);
 }
 
-namespace
+void KickEngine::clearTails()
 {
-/** Runs a one-value recurrence n times, stopping early once it no longer moves. */
-template <typename F>
-void settle(float& x, int n, F&& step)
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float next = step(x);
-        if (next == x)
-            return;
-        x = next;
-    }
-}
-
-void advanceBy(dsp::DelayLine& line, int n)
-{
-    line.writeIndex = static_cast<int>((static_cast<long>(line.writeIndex) + n) % line.size());
-}
-} // namespace
-
-void KickEngine::idleBlock(int n)
-{
-    // Silence into a chain whose filters and lines are all at zero: the output is silence and only the
-    // stages' scalar states move, each by the same recurrence the sample loop would run.
+    auto s = chainState();
     const Block& b = block;
-    if (b.dirt.holdOn)
-        for (int i = 0; i < n; ++i)
-        {
-            holdPhase += b.dirt.holdStep;
-            if (holdPhase >= 1.0f)
-                holdPhase -= 1.0f;
-        }
-    settle(duckEnv, n, [&](float e) { return 0.0f + (e - 0.0f) * b.rumble.duckRelease; });
-    advanceBy(delayLineA, n);
-    advanceBy(delayLineB, n);
+    b.overdrive.clear(odToneL, odDcL, odToneR, odDcR);
+    b.dirt.clear(holdL, holdR, dirtSvfL, dirtSvfR);
+    b.rumble.clear(s.rumble);
+    b.widener.clear(s.widener);
+    b.delay.clear(s.delay);
+    stages::Equaliser::clear(eqL, eqR, eqPrecise);
+    stages::Limiter::clear(s.limiter);
+}
 
-    const stages::Compressor& comp = b.compressor;
-    const float floorReduction = comp.staticReduction(-180.0f);
-    float envPeak = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        const float c = floorReduction > compEnvDb ? comp.attack : comp.release;
-        const float next = floorReduction + (compEnvDb - floorReduction) * c;
-        envPeak = std::max(envPeak, next);
-        if (next == compEnvDb)
-        {
-            envPeak = std::max(envPeak, compEnvDb);
-            break;
-        }
-        compEnvDb = next;
-    }
-    block.compReductionDb = std::max(block.compReductionDb, n > 0 ? envPeak : 0.0f);
+void KickEngine::checkRest()
+{
+    if (voices[0].active || voices[1].active || voices[2].active)
+        return;
+    const float floor = restFloor();
+    resting = chainRests(floor);
+    if (resting && floor > 0.0f)
+        clearTails();
+}
 
-    // The limiter gain only releases towards 1 here: its lowest value is the first one.
-    const stages::Limiter& lim = b.limiter;
-    const float firstGain = limGain + lim.releaseStep * (1.0f - limGain);
-    settle(limGain, n, [&](float g) { return g + lim.releaseStep * (1.0f - g); });
-    block.limiterReadings.reductionDb =
-        std::max(block.limiterReadings.reductionDb, stages::Limiter::reductionDb(firstGain));
-    settle(masterGain, n, [&](float g) { return g + (lim.masterTarget - g) * stages::Limiter::masterGlide; });
-    settle(rmsSqL, n, [&](float x) { return x + (0.0f - x) * lim.rmsCoef; });
-    settle(rmsSqR, n, [&](float x) { return x + (0.0f - x) * lim.rmsCoef; });
-    ringIndex = static_cast<int32_t>((static_cast<long>(ringIndex) + n) % lookaheadSamples);
-    limWindow.clock += static_cast<uint32_t>(n);
-    advanceBy(limDelayL, n);
-    advanceBy(limDelayR, n);
-    limQuiet = limDelayL.size();
+void KickEngine::idleBlock(ChainState& s, int n)
+{
+    // Silence into a chain at rest: the output is silence and only the stages' scalar states move, each by the
+    // recurrence the sample loop would run.
+    const Block& b = block;
+    b.dirt.idle(holdPhase, n);
+    b.rumble.idle(s.rumble, n);
+    b.widener.idle(s.widener, n);
+    b.delay.idle(s.delay, n);
+    const float envPeak = exactMath ? b.compressor.idle<stages::ExactMath>(compEnvDb, n)
+                                    : b.compressor.idle<stages::FastMath>(compEnvDb, n);
+    block.compReductionDb = std::max(block.compReductionDb, envPeak);
+    b.limiter.idle(s.limiter, n, block.limiterReadings);
+    // The checks that fall inside the block would find the chain at rest.
+    untilRestCheck = kRestCheckPeriod - (kRestCheckPeriod - untilRestCheck + n) % kRestCheckPeriod;
 }
 
 void KickEngine::publishMeters()
@@ -548,11 +511,10 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     const bool exactUpstream = exactMath || block.dirt.crushOn;
 
     int next = 0;
-    const bool anyVoice = voices[0].active || voices[1].active || voices[2].active;
     const bool hitInside = numHits > 0 && hits[0].offset < numSamples;
-    if (!anyVoice && !hitInside && numSamples > 0 && chainAtRest())
+    if (resting && skipSilence && !hitInside && numSamples > 0)
     {
-        idleBlock(numSamples);
+        idleBlock(chain, numSamples);
         silence(left, right, numSamples, taps);
     }
     else
@@ -566,6 +528,7 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
             int end = std::min(numSamples, start + kChunk);
             if (next < numHits)
                 end = std::min(end, std::max(hits[next].offset, start + 1));
+            end = std::min(end, start + untilRestCheck);
             const int n = end - start;
             float* l = left + start;
             float* r = right + start;
@@ -581,6 +544,12 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
                 runChainPass<stages::ExactMath>(chain, l, r, n, true);
             else
                 runChainPass<stages::FastMath>(chain, l, r, n, exactUpstream);
+            untilRestCheck -= n;
+            if (untilRestCheck == 0)
+            {
+                untilRestCheck = kRestCheckPeriod;
+                checkRest();
+            }
             start = end;
         }
     }

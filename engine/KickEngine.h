@@ -78,6 +78,11 @@ public:
 
     bool isPrepared() const { return prepared; }
 
+    /** True while no voice sounds and every stage is at rest: a block without a note is then silence, and only
+        the states that silence still moves (phases, glides, envelopes) advance, as the sample loop would move
+        them. */
+    bool isResting() const { return resting; }
+
     /** How many samples the output lags the input: what the host is told as latency. The limiter reads its
         delay line at distance lookaheadSamples after writing, which is lookaheadSamples - 1 samples back. */
     int latencySamples() const { return std::max(lookaheadSamples - 1, 0); }
@@ -127,9 +132,22 @@ public:
         faster arithmetic is measured against. Set while the engine is not running. */
     bool exactWithPreciseEq = false;
 
+    /** False renders blocks of silence at rest through every stage, sample by sample: what the idle step is
+        measured against. Set while the engine is not running. */
+    bool skipSilence = true;
+
 private:
     /** Samples rendered per pass of the block loop: voices, then each stage over the pass. */
     static constexpr int kChunk = 256;
+
+    /** Samples between two tests of whether the chain has come to rest, while no voice sounds. */
+    static constexpr int kRestCheckPeriod = 2048;
+
+    /** The default path takes a tail for ended once no state holds more than this, scaled down by the gains
+        after the chain's filters and by kStageGainMargin for the gain within the stages (the reverb's combs
+        to its output): about -120 dBFS at the output. The exact path rests on exact zeros alone. */
+    static constexpr float kTailFloor = 1e-6f;
+    static constexpr float kStageGainMargin = 8.0f;
 
     /** Per-block constants of one layer. */
     struct LayerSetup
@@ -205,8 +223,11 @@ private:
     void renderVoicePass(Voice& v, int n, float* l, float* r, float* tapSums[3], bool exactUpstream);
     template <class Down>
     void runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream);
-    bool chainAtRest() const;
-    void idleBlock(int n);
+    float restFloor() const;
+    bool chainRests(float floor);
+    void clearTails();
+    void checkRest();
+    void idleBlock(ChainState& s, int n);
     void publishMeters();
 
     /** Renders n samples of one voice's layers (already triggered, n <= kChunk), exactly as renderVoice would
@@ -220,8 +241,8 @@ private:
     BlockKey blockKey {};
     bool blockValid = false;
     std::array<float, 4> eqGains {}; // the gains of the last EQ design
-    int limQuiet = 0;                // samples since a non-zero sample last entered the limiter's delay lines
-    int delayQuiet = 0;              // samples since a non-zero sample was last written into the delay lines
+    bool resting = false;
+    int untilRestCheck = kRestCheckPeriod;
     bool prepared = false;
 };
 

@@ -4,6 +4,7 @@
 #include "dsp/DelayLine.h"
 #include "dsp/OnePole.h"
 #include "stages/FractionalRead.h"
+#include "stages/Rest.h"
 
 #include <algorithm>
 
@@ -53,8 +54,32 @@ struct PingPongDelay
         }
     }
 
+    /** Silence leaves the delay silent when its lines (which drain while it is off, and are read once it is on
+        again) and, while on, its filters hold no more than the floor; the time still glides (idle). */
+    bool rests(float floor, const PingPongState& s) const
+    {
+        return rest::allQuiet(floor, s.lineA, s.lineB) && (!on || rest::allQuiet(floor, s.hpA, s.hpB, s.lpA, s.lpB));
+    }
+
+    /** Zeroes what rests tests. */
+    void clear(PingPongState& s) const
+    {
+        rest::clearAll(s.lineA, s.lineB);
+        if (on)
+            rest::clearAll(s.hpA, s.hpB, s.lpA, s.lpB);
+    }
+
+    /** n samples of silence at rest: the time glides as process glides it, the lines move on. */
+    void idle(PingPongState& s, int n) const
+    {
+        if (on)
+            rest::settle(s.delaySamples, n, [&](float t) { return t + (target - t) * glide; });
+        rest::advance(s.lineA, n);
+        rest::advance(s.lineB, n);
+    }
+
     /** While off: silence enters both lines so they drain. */
-    static void idle(PingPongState& s, int n = 1)
+    static void drain(PingPongState& s, int n = 1)
     {
         for (int i = 0; i < n; ++i)
         {

@@ -1,10 +1,11 @@
 #include "EngineTestSupport.h"
-#include "FactoryPresets.h"
+#include "PresetParams.h"
 #include "RandomParams.h"
 #include "ReferenceEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -29,14 +30,6 @@ namespace
 {
 const float kMinus90Dbfs = std::pow(10.0f, -90.0f / 20.0f);
 constexpr float kMargin = 2.0f; // 6 dB: the fast path's rounding noise is a different draw of the same noise
-
-Params paramsOf(const talmo::PresetData& preset)
-{
-    return Params::from([&](const char* id) {
-        const auto it = preset.values.find(id);
-        return it != preset.values.end() ? it->second : 0.0f;
-    });
-}
 
 /** Both channels of a render of a kick and a second kick halfway, in blocks of 512. */
 template <class Engine>
@@ -169,6 +162,28 @@ TEST(Reference, TheIdlePathIsExactlyTheSampleLoop)
     constexpr double kSeconds = 3.0;
     EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, kSeconds), renderKicks(literal, p, 48000, kSeconds)),
               0.0f);
+}
+
+TEST(Reference, TheExactPathKeepsTheTailsTheDefaultPathEnds)
+{
+    // Presets whose tails the default path ends within 6 s: with a kick, 6 s, a second kick and 6 s, the exact
+    // path renders them to the last bit of the transcription, through the second kick.
+    const auto presets = talmo::buildFactoryPresets();
+    for (const char* name : { "HARD TECHNO / WAREHOUSE HAMMER", "MINIMAL / TAL ALIVE" })
+    {
+        const auto preset = std::find_if(presets.begin(), presets.end(),
+                                         [&](const talmo::PresetData& d) { return d.displayName() == name; });
+        ASSERT_NE(preset, presets.end()) << name;
+        KickEngine fast;
+        renderKicks(fast, paramsOf(*preset), 48000, 12.0);
+        ASSERT_TRUE(fast.isResting()) << name << ": the default path still renders its tail 6 s after a kick";
+        KickEngine engine;
+        engine.exactMath = true;
+        ReferenceEngine literal;
+        const auto p = paramsOf(*preset);
+        EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, 12.0), renderKicks(literal, p, 48000, 12.0)), 0.0f)
+            << name;
+    }
 }
 
 TEST(Reference, TheDefaultPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnEveryFactoryPreset)
