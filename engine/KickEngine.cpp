@@ -161,14 +161,16 @@ void KickEngine::updateEq(const Params& p)
 KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
 {
     BlockKey key {};
-    size_t n = 0;
+    size_t n = 0, part = 0;
     auto put = [&](float v) {
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        key[n++] = bits;
+        key.bits[n++] = bits;
     };
-    auto flag = [&](bool b) { key[n++] = b ? 1u : 0u; };
+    auto flag = [&](bool b) { key.bits[n++] = b ? 1u : 0u; };
+    auto endPart = [&] { key.ends[part++] = static_cast<uint8_t>(n); };
     put(rate);
+    endPart();
     flag(p.fixedNote);
     for (const auto& l : p.layers)
     {
@@ -177,19 +179,67 @@ KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
         flag(l.mute);
         flag(l.solo);
     }
-    key[n++] = static_cast<uint32_t>(p.odMode);
-    for (float v : { p.odDrive, p.odTone, p.odMix, p.rbDecay, p.rbLowpass, p.rbDuck, p.rbAmount, p.bcCrush, p.bcRate,
-                     p.bcCutoff, p.bcReso, p.stWidth, p.stTime, p.stFeedback, p.stWet, p.eqLow, p.eqLowMid,
-                     p.eqHighMid, p.eqHigh, p.cpThresh, p.cpRatio, p.cpAttack, p.cpRelease, p.cpMakeup,
-                     p.lmCeiling, p.lmRelease, p.lmDrive, p.master })
+    endPart();
+    key.bits[n++] = static_cast<uint32_t>(p.odMode);
+    for (float v : { p.odDrive, p.odTone, p.odMix })
         put(v);
     flag(p.odClip);
+    endPart();
+    for (float v : { p.bcCrush, p.bcRate, p.bcCutoff, p.bcReso })
+        put(v);
     flag(p.bcSoftclip);
+    endPart();
+    for (float v : { p.rbDecay, p.rbLowpass, p.rbDuck, p.rbAmount })
+        put(v);
+    endPart();
+    put(p.stWidth);
+    endPart();
+    for (float v : { p.stTime, p.stFeedback, p.stWet })
+        put(v);
+    endPart();
+    for (float v : { p.eqLow, p.eqLowMid, p.eqHighMid, p.eqHigh })
+        put(v);
+    endPart();
+    for (float v : { p.cpThresh, p.cpRatio, p.cpAttack, p.cpRelease, p.cpMakeup, p.lmDrive })
+        put(v);
+    endPart();
+    for (float v : { p.lmCeiling, p.lmRelease, p.master })
+        put(v);
     flag(p.lmSoftclip);
+    endPart();
     return key;
 }
 
-void KickEngine::computeCoefficients(const Params& p, ChainState& chain)
+void KickEngine::computeCoefficients(const Params& p, ChainState& chain, const BlockKey& key)
+{
+    // Each part is recomputed when its settings (or the rate) differ from the last block's: the same values as
+    // recomputing all, since every part is a function of its settings and the rate alone.
+    const bool all = !blockValid || key.bits[0] != blockKey.bits[0];
+    auto changed = [&](Part part) {
+        const auto at = static_cast<size_t>(part);
+        const size_t from = key.ends[at - 1], to = key.ends[at];
+        return all || !std::equal(key.bits.begin() + from, key.bits.begin() + to, blockKey.bits.begin() + from);
+    };
+    if (changed(Part::voices))
+        setupVoices(p);
+    const float sr = sampleRate;
+    if (changed(Part::overdrive))
+        block.overdrive = stages::Overdrive::forBlock(p, sr);
+    if (changed(Part::dirt))
+        block.dirt = stages::Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
+    if (changed(Part::rumble))
+        block.rumble = stages::Rumble::forBlock(p, sr, chain.rumble);
+    if (changed(Part::widener))
+        block.widener = stages::Widener::forBlock(p, sr, chain.widener);
+    if (changed(Part::delay))
+        block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
+    if (changed(Part::compressor))
+        block.compressor = stages::Compressor::forBlock(p, sr);
+    if (changed(Part::limiter))
+        block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
+}
+
+void KickEngine::setupVoices(const Params& p)
 {
     const bool anySolo = p.layers[0].solo || p.layers[1].solo || p.layers[2].solo;
     for (size_t k = 0; k < 3; ++k)
@@ -223,33 +273,21 @@ void KickEngine::computeCoefficients(const Params& p, ChainState& chain)
         static_cast<double>(std::max({ 8.0f * p.layers[2].decay, 2.0f * p.layers[1].decay, 1.6f * p.layers[0].decay }) *
                             sampleRate) +
         64.0;
-
-    const float sr = sampleRate;
-    block.overdrive = stages::Overdrive::forBlock(p, sr);
-    block.dirt = stages::Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
-    block.rumble = stages::Rumble::forBlock(p, sr, chain.rumble);
-    block.widener = stages::Widener::forBlock(p, sr, chain.widener);
-    block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
-    block.compressor = stages::Compressor::forBlock(p, sr);
-    block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
 }
 
 void KickEngine::setupBlock(const Params& p, ChainState& chain)
 {
     updateEq(p);
     const BlockKey key = keyOf(p, sampleRate);
-    if (!blockValid || key != blockKey)
+    if (!blockValid || key.bits != blockKey.bits)
     {
-        computeCoefficients(p, chain);
+        computeCoefficients(p, chain, key);
         blockKey = key;
         blockValid = true;
         resting = false; // the stages' tests depend on the settings: the next check decides again
     }
-    else
-    {
-        block.delay.beginBlock(chain.delay);
-        block.limiter.beginBlock(chain.limiter);
-    }
+    block.delay.beginBlock(chain.delay);
+    block.limiter.beginBlock(chain.limiter);
     block.layerPeak = {};
     block.compReductionDb = 0;
     block.limiterReadings = {};

@@ -205,8 +205,29 @@ private:
         stages::LimiterState limiter;
     };
 
-    /** Every parameter's bits and the rate: the block's coefficients are recomputed only when it changes. */
-    using BlockKey = std::array<uint32_t, 72>;
+    /** The parts of the block's coefficients, in the order of their settings in the block key. */
+    enum class Part : size_t
+    {
+        rate,
+        voices,
+        overdrive,
+        dirt,
+        rumble,
+        widener,
+        delay,
+        equaliser,
+        compressor,
+        limiter,
+        count
+    };
+
+    /** Every parameter's bits and the rate, part by part: a part's coefficients are recomputed only when its
+        settings change. */
+    struct BlockKey
+    {
+        std::array<uint32_t, 72> bits {};
+        std::array<uint8_t, static_cast<size_t>(Part::count)> ends {}; // one past each part's last setting
+    };
 
     /** Every signal state as prepare leaves it, the sizes kept: allocates nothing. */
     void resetState();
@@ -216,7 +237,8 @@ private:
 
     ChainState chainState();
     void setupBlock(const Params& params, ChainState& chain);
-    void computeCoefficients(const Params& params, ChainState& chain);
+    void computeCoefficients(const Params& params, ChainState& chain, const BlockKey& key);
+    void setupVoices(const Params& params);
     void updateEq(const Params& params);
     void trigger(int note);
     void renderPass(float* l, float* r, int n, float* tapSums[3], bool exactUpstream);

@@ -164,6 +164,60 @@ TEST(Reference, TheIdlePathIsExactlyTheSampleLoop)
               0.0f);
 }
 
+namespace
+{
+/** A row's value in a record, as Params::set stores it. */
+float valueOf(const Params& p, const talmo::ParamDef& row)
+{
+    const auto* field = reinterpret_cast<const unsigned char*>(&p) + row.field;
+    switch (row.kind)
+    {
+        case talmo::ParamKind::Bool:
+            return *reinterpret_cast<const bool*>(field) ? 1.0f : 0.0f;
+        case talmo::ParamKind::Choice:
+            return static_cast<float>(*reinterpret_cast<const int32_t*>(field));
+        case talmo::ParamKind::Float:
+            break;
+    }
+    return *reinterpret_cast<const float*>(field);
+}
+} // namespace
+
+TEST(Reference, EachParameterMovedBetweenBlocksTakesEffectAsInTheLiteralEngine)
+{
+    // Before each block one more row takes its value from a second sound, in table order: the coefficients
+    // the engine keeps from block to block are recomputed for every part whose settings moved.
+    constexpr int kBlock = 256;
+    const double rates[] = { 44100, 96000 };
+    std::mt19937 rng(31);
+    for (int set = 0; set < 4; ++set)
+    {
+        auto p = randomParams(rng);
+        const auto other = randomParams(rng);
+        const double rate = rates[set % 2];
+        KickEngine engine;
+        engine.exactMath = true;
+        ReferenceEngine literal;
+        engine.prepare(rate, kBlock);
+        literal.prepare(rate, kBlock);
+        const auto& rows = talmo::allParams();
+        float worst = 0;
+        for (size_t b = 0; b < 2 * rows.size(); ++b)
+        {
+            if (b < rows.size())
+                p.set(rows[b], valueOf(other, rows[b]));
+            const MidiHit hit { 17, 36 };
+            const int hits = b % 24 == 0 ? 1 : 0;
+            float l[kBlock], r[kBlock], refL[kBlock], refR[kBlock];
+            engine.process(l, r, kBlock, p, &hit, hits, nullptr);
+            literal.process(refL, refR, kBlock, p, &hit, hits, nullptr);
+            for (int i = 0; i < kBlock; ++i)
+                worst = std::max({ worst, std::fabs(l[i] - refL[i]), std::fabs(r[i] - refR[i]) });
+        }
+        EXPECT_EQ(worst, 0.0f) << "set " << set;
+    }
+}
+
 TEST(Reference, TheExactPathKeepsTheTailsTheDefaultPathEnds)
 {
     // Presets whose tails the default path ends within 6 s: with a kick, 6 s, a second kick and 6 s, the exact
