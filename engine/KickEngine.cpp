@@ -86,8 +86,36 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
         allpasses[i].resize(lengthAtLeast(allpassLengths[i] * s, 1, 2));
 
     lookaheadSamples = std::clamp(static_cast<int32_t>(std::lround(sr * 0.0015f)), 8, 256);
-    resetState();
     prepared = true;
+    warmUp();
+}
+
+void KickEngine::warmUp()
+{
+    // Every stage on but the crusher, which would send the voices down the exact path.
+    Params p = Params::defaults();
+    p.odMix = 0.5f;
+    p.odClip = true;
+    p.bcRate = 12000;
+    p.bcCutoff = 5000;
+    p.bcReso = 0.5f;
+    p.bcSoftclip = true;
+    p.rbAmount = 0.5f;
+    p.stWidth = 0.5f;
+    p.stWet = 0.3f;
+    p.eqLow = 3;
+    p.lmSoftclip = true;
+
+    Meters* const kept = meters;
+    const uint32_t hits = hitCounter;
+    meters = nullptr;
+    resetState();
+    float l[kChunk], r[kChunk];
+    const MidiHit kick {};
+    process(l, r, kChunk, p, &kick, 1, nullptr);
+    meters = kept;
+    hitCounter = hits;
+    resetState();
 }
 
 void KickEngine::resetState()

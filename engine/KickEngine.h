@@ -232,6 +232,11 @@ private:
     /** Every signal state as prepare leaves it, the sizes kept: allocates nothing. */
     void resetState();
 
+    /** Renders a kick through every stage and returns to the state of resetState, so that the audio thread's
+        first block pays none of the first calls' costs (the dynamic linker binding the maths functions, the
+        first touches of code and of the lines). */
+    void warmUp();
+
     /** Silences the block (outputs and taps) and resets every state and the block's readings. */
     void recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps);
 
