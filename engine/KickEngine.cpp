@@ -154,6 +154,7 @@ void KickEngine::resetState()
     }
     eqPrecise.resetState();
     limWindow.reset();
+    delayDrained = delayLineA.size();
     blockValid = false;
     resting = false;
     untilRestCheck = kRestCheckPeriod;
@@ -325,7 +326,7 @@ KickEngine::ChainState KickEngine::chainState()
 {
     return { { combs, allpasses, rumbleSvf1, rumbleSvf2, rumbleHp, duckEnv },
              { widenLineA, widenLineB, widenLowL, widenLowR, lfoPhase },
-             { delayLineA, delayLineB, delayHpA, delayHpB, delayLpA, delayLpB, delaySamples },
+             { delayLineA, delayLineB, delayHpA, delayHpB, delayLpA, delayLpB, delaySamples, delayDrained },
              { limDelayL, limDelayR, gainRing, ringIndex, lookaheadSamples, limGain, masterGain, rmsSqL, rmsSqR,
                limWindow } };
 }
@@ -495,10 +496,12 @@ bool KickEngine::chainRests(float floor)
 {
     auto s = chainState();
     const Block& b = block;
+    // The stages holding the fewest values first, the delay's long lines last: the test stops at the first
+    // stage that still sounds.
     return b.overdrive.rests(floor, odToneL, odDcL, odToneR, odDcR) &&
-           b.dirt.rests(floor, holdL, holdR, dirtSvfL, dirtSvfR) && b.rumble.rests(floor, s.rumble) &&
-           b.widener.rests(floor, s.widener) && b.delay.rests(floor, s.delay) &&
-           stages::Equaliser::rests(floor, eqL, eqR, eqPrecise) && stages::Limiter::rests(floor, s.limiter);
+           b.dirt.rests(floor, holdL, holdR, dirtSvfL, dirtSvfR) &&
+           stages::Equaliser::rests(floor, eqL, eqR, eqPrecise) && stages::Limiter::rests(floor, s.limiter) &&
+           b.widener.rests(floor, s.widener) && b.rumble.rests(floor, s.rumble) && b.delay.rests(floor, s.delay);
 }
 
 void KickEngine::clearTails()

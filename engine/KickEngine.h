@@ -105,6 +105,7 @@ public:
     dsp::OnePole widenLowL, widenLowR, delayHpA, delayHpB, delayLpA, delayLpB;
     float lfoPhase = 0;
     float delaySamples = -1.0f;
+    int delayDrained = 0;
     std::array<dsp::Biquad, 4> eqL {}, eqR {};
     float eqKey = 1e9f;
     float compEnvDb = 0;

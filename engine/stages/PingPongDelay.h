@@ -21,6 +21,7 @@ struct PingPongState
     dsp::OnePole& lpA;
     dsp::OnePole& lpB;
     float& delaySamples;
+    int& drained; // samples of silence written since the delay was last on, up to the line's length
 };
 
 /** Filtered ping-pong delay: the mono sum enters line A, each repeat crosses to the other side. */
@@ -47,6 +48,7 @@ struct PingPongDelay
 
     void process(float* l, float* r, int n, PingPongState& s) const
     {
+        s.drained = 0;
         for (int start = 0; start < n;)
         {
             const int len = processStretch(l + start, r + start, n - start, s);
@@ -58,13 +60,16 @@ struct PingPongDelay
         again) and, while on, its filters hold no more than the floor; the time still glides (idle). */
     bool rests(float floor, const PingPongState& s) const
     {
-        return rest::allQuiet(floor, s.lineA, s.lineB) && (!on || rest::allQuiet(floor, s.hpA, s.hpB, s.lpA, s.lpB));
+        if (!on)
+            return s.drained >= s.lineA.size() || rest::allQuiet(floor, s.lineA, s.lineB);
+        return rest::allQuiet(floor, s.hpA, s.hpB, s.lpA, s.lpB, s.lineA, s.lineB);
     }
 
     /** Zeroes what rests tests. */
     void clear(PingPongState& s) const
     {
         rest::clearAll(s.lineA, s.lineB);
+        s.drained = s.lineA.size();
         if (on)
             rest::clearAll(s.hpA, s.hpB, s.lpA, s.lpB);
     }
@@ -86,6 +91,7 @@ struct PingPongDelay
             s.lineA.write(0.0f);
             s.lineB.write(0.0f);
         }
+        s.drained = std::min(s.drained + n, s.lineA.size());
     }
 
 private:

@@ -7,21 +7,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace talmo::stages::rest
 {
 
-/** True when no value's magnitude exceeds the floor (a floor of 0: all are zero). NaN is never quiet. */
+/** True when no value's magnitude exceeds the (non-negative) floor: with a floor of 0, when all are zero. NaN
+    is never quiet. */
 inline bool quiet(const float* x, int n, float floor)
 {
-    constexpr int stretch = 1024; // an early exit per stretch, a loop that vectorises within it
+    // Magnitudes compared as integers, which order non-negative floats as the floats do and put NaN above every
+    // floor: a loop that vectorises, with an early exit after each stretch.
+    constexpr int stretch = 1024;
+    constexpr uint32_t magnitude = 0x7fffffffu;
+    uint32_t floorBits;
+    std::memcpy(&floorBits, &floor, sizeof floorBits);
+    const auto limit = static_cast<int32_t>(floorBits & magnitude);
     for (int start = 0; start < n; start += stretch)
     {
         const int end = std::min(n, start + stretch);
-        bool loud = false;
+        int32_t loud = 0;
         for (int i = start; i < end; ++i)
-            loud |= !(std::fabs(x[i]) <= floor);
-        if (loud)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, x + i, sizeof bits);
+            loud |= static_cast<int32_t>(bits & magnitude) > limit ? 1 : 0;
+        }
+        if (loud != 0)
             return false;
     }
     return true;
