@@ -86,8 +86,36 @@ void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
         allpasses[i].resize(lengthAtLeast(allpassLengths[i] * s, 1, 2));
 
     lookaheadSamples = std::clamp(static_cast<int32_t>(std::lround(sr * 0.0015f)), 8, 256);
-    resetState();
     prepared = true;
+    warmUp();
+}
+
+void KickEngine::warmUp()
+{
+    // Every stage on but the crusher, which would send the voices down the exact path.
+    Params p = Params::defaults();
+    p.odMix = 0.5f;
+    p.odClip = true;
+    p.bcRate = 12000;
+    p.bcCutoff = 5000;
+    p.bcReso = 0.5f;
+    p.bcSoftclip = true;
+    p.rbAmount = 0.5f;
+    p.stWidth = 0.5f;
+    p.stWet = 0.3f;
+    p.eqLow = 3;
+    p.lmSoftclip = true;
+
+    Meters* const kept = meters;
+    const uint32_t hits = hitCounter;
+    meters = nullptr;
+    resetState();
+    float l[kChunk], r[kChunk];
+    const MidiHit kick {};
+    process(l, r, kChunk, p, &kick, 1, nullptr);
+    meters = kept;
+    hitCounter = hits;
+    resetState();
 }
 
 void KickEngine::resetState()
@@ -126,9 +154,10 @@ void KickEngine::resetState()
     }
     eqPrecise.resetState();
     limWindow.reset();
-    limQuiet = limDelayL.size();
-    delayQuiet = delayLineA.size();
+    delayDrained = delayLineA.size();
     blockValid = false;
+    resting = false;
+    untilRestCheck = kRestCheckPeriod;
 }
 
 void KickEngine::recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps)
@@ -161,14 +190,16 @@ void KickEngine::updateEq(const Params& p)
 KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
 {
     BlockKey key {};
-    size_t n = 0;
+    size_t n = 0, part = 0;
     auto put = [&](float v) {
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        key[n++] = bits;
+        key.bits[n++] = bits;
     };
-    auto flag = [&](bool b) { key[n++] = b ? 1u : 0u; };
+    auto flag = [&](bool b) { key.bits[n++] = b ? 1u : 0u; };
+    auto endPart = [&] { key.ends[part++] = static_cast<uint8_t>(n); };
     put(rate);
+    endPart();
     flag(p.fixedNote);
     for (const auto& l : p.layers)
     {
@@ -177,19 +208,67 @@ KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
         flag(l.mute);
         flag(l.solo);
     }
-    key[n++] = static_cast<uint32_t>(p.odMode);
-    for (float v : { p.odDrive, p.odTone, p.odMix, p.rbDecay, p.rbLowpass, p.rbDuck, p.rbAmount, p.bcCrush, p.bcRate,
-                     p.bcCutoff, p.bcReso, p.stWidth, p.stTime, p.stFeedback, p.stWet, p.eqLow, p.eqLowMid,
-                     p.eqHighMid, p.eqHigh, p.cpThresh, p.cpRatio, p.cpAttack, p.cpRelease, p.cpMakeup,
-                     p.lmCeiling, p.lmRelease, p.lmDrive, p.master })
+    endPart();
+    key.bits[n++] = static_cast<uint32_t>(p.odMode);
+    for (float v : { p.odDrive, p.odTone, p.odMix })
         put(v);
     flag(p.odClip);
+    endPart();
+    for (float v : { p.bcCrush, p.bcRate, p.bcCutoff, p.bcReso })
+        put(v);
     flag(p.bcSoftclip);
+    endPart();
+    for (float v : { p.rbDecay, p.rbLowpass, p.rbDuck, p.rbAmount })
+        put(v);
+    endPart();
+    put(p.stWidth);
+    endPart();
+    for (float v : { p.stTime, p.stFeedback, p.stWet })
+        put(v);
+    endPart();
+    for (float v : { p.eqLow, p.eqLowMid, p.eqHighMid, p.eqHigh })
+        put(v);
+    endPart();
+    for (float v : { p.cpThresh, p.cpRatio, p.cpAttack, p.cpRelease, p.cpMakeup, p.lmDrive })
+        put(v);
+    endPart();
+    for (float v : { p.lmCeiling, p.lmRelease, p.master })
+        put(v);
     flag(p.lmSoftclip);
+    endPart();
     return key;
 }
 
-void KickEngine::computeCoefficients(const Params& p, ChainState& chain)
+void KickEngine::computeCoefficients(const Params& p, ChainState& chain, const BlockKey& key)
+{
+    // Each part is recomputed when its settings (or the rate) differ from the last block's: the same values as
+    // recomputing all, since every part is a function of its settings and the rate alone.
+    const bool all = !blockValid || key.bits[0] != blockKey.bits[0];
+    auto changed = [&](Part part) {
+        const auto at = static_cast<size_t>(part);
+        const size_t from = key.ends[at - 1], to = key.ends[at];
+        return all || !std::equal(key.bits.begin() + from, key.bits.begin() + to, blockKey.bits.begin() + from);
+    };
+    if (changed(Part::voices))
+        setupVoices(p);
+    const float sr = sampleRate;
+    if (changed(Part::overdrive))
+        block.overdrive = stages::Overdrive::forBlock(p, sr);
+    if (changed(Part::dirt))
+        block.dirt = stages::Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
+    if (changed(Part::rumble))
+        block.rumble = stages::Rumble::forBlock(p, sr, chain.rumble);
+    if (changed(Part::widener))
+        block.widener = stages::Widener::forBlock(p, sr, chain.widener);
+    if (changed(Part::delay))
+        block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
+    if (changed(Part::compressor))
+        block.compressor = stages::Compressor::forBlock(p, sr);
+    if (changed(Part::limiter))
+        block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
+}
+
+void KickEngine::setupVoices(const Params& p)
 {
     const bool anySolo = p.layers[0].solo || p.layers[1].solo || p.layers[2].solo;
     for (size_t k = 0; k < 3; ++k)
@@ -223,32 +302,21 @@ void KickEngine::computeCoefficients(const Params& p, ChainState& chain)
         static_cast<double>(std::max({ 8.0f * p.layers[2].decay, 2.0f * p.layers[1].decay, 1.6f * p.layers[0].decay }) *
                             sampleRate) +
         64.0;
-
-    const float sr = sampleRate;
-    block.overdrive = stages::Overdrive::forBlock(p, sr);
-    block.dirt = stages::Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
-    block.rumble = stages::Rumble::forBlock(p, sr, chain.rumble);
-    block.widener = stages::Widener::forBlock(p, sr, chain.widener);
-    block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
-    block.compressor = stages::Compressor::forBlock(p, sr);
-    block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
 }
 
 void KickEngine::setupBlock(const Params& p, ChainState& chain)
 {
     updateEq(p);
     const BlockKey key = keyOf(p, sampleRate);
-    if (!blockValid || key != blockKey)
+    if (!blockValid || key.bits != blockKey.bits)
     {
-        computeCoefficients(p, chain);
+        computeCoefficients(p, chain, key);
         blockKey = key;
         blockValid = true;
+        resting = false; // the stages' tests depend on the settings: the next check decides again
     }
-    else
-    {
-        block.delay.beginBlock(chain.delay);
-        block.limiter.beginBlock(chain.limiter);
-    }
+    block.delay.beginBlock(chain.delay);
+    block.limiter.beginBlock(chain.limiter);
     block.layerPeak = {};
     block.compReductionDb = 0;
     block.limiterReadings = {};
@@ -258,7 +326,7 @@ KickEngine::ChainState KickEngine::chainState()
 {
     return { { combs, allpasses, rumbleSvf1, rumbleSvf2, rumbleHp, duckEnv },
              { widenLineA, widenLineB, widenLowL, widenLowR, lfoPhase },
-             { delayLineA, delayLineB, delayHpA, delayHpB, delayLpA, delayLpB, delaySamples },
+             { delayLineA, delayLineB, delayHpA, delayHpB, delayLpA, delayLpB, delaySamples, delayDrained },
              { limDelayL, limDelayR, gainRing, ringIndex, lookaheadSamples, limGain, masterGain, rmsSqL, rmsSqR,
                limWindow } };
 }
@@ -288,6 +356,7 @@ void KickEngine::trigger(int note)
     Voice& v = voices[chosen];
     v = Voice {};
     v.active = true;
+    resting = false;
     v.note = note;
     const uint32_t c = hitCounter;
     v.rng = c * 2654435761u + 2673524504u;
@@ -401,15 +470,9 @@ TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, in
     if (b.widener.on)
         b.widener.process<Fast>(l, r, n, s.widener);
     if (b.delay.on)
-    {
         b.delay.process(l, r, n, s.delay);
-        delayQuiet = 0;
-    }
     else
-    {
-        stages::PingPongDelay::idle(s.delay, n);
-        delayQuiet = std::min(delayQuiet + n, delayLineA.size());
-    }
+        stages::PingPongDelay::drain(s.delay, n);
     if (!Fast::approximate && !exactWithPreciseEq) // the exact path; the default path runs the precise states
     {
         stages::Equaliser::process(l, n, eqL);
@@ -418,98 +481,67 @@ TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, in
     else
         stages::Equaliser::processPrecise(l, r, n, eqPrecise);
     block.compReductionDb = std::max(block.compReductionDb, b.compressor.process<Fast>(l, r, n, compEnvDb));
-
-    int silent = 0; // trailing zeros entering the limiter's delay lines
-    while (silent < n && l[n - 1 - silent] == 0.0f && r[n - 1 - silent] == 0.0f)
-        ++silent;
-    limQuiet = silent == n ? std::min(limQuiet + n, limDelayL.size()) : silent;
     b.limiter.process<Fast>(l, r, n, s.limiter, block.limiterReadings);
 }
 
-bool KickEngine::chainAtRest() const
+float KickEngine::restFloor() const
 {
+    if (exactMath)
+        return 0.0f; // the exact path rests on exact zeros alone
+    const float gainAfter = block.compressor.makeup * block.compressor.drive * block.limiter.masterTarget;
+    return kTailFloor / (kStageGainMargin * std::max(gainAfter, 1.0f));
+}
+
+bool KickEngine::chainRests(float floor)
+{
+    auto s = chainState();
     const Block& b = block;
-    const bool overdriveRests =
-        !b.overdrive.on || (odToneL.state == 0 && odToneR.state == 0 && odDcL.state == 0 && odDcR.state == 0);
-    const bool holdRests = !b.dirt.holdOn || (holdL == 0 && holdR == 0);
-    const bool filterRests = !b.dirt.filterOn || (dirtSvfL.ic1eq == 0 && dirtSvfL.ic2eq == 0 &&
-                                                  dirtSvfR.ic1eq == 0 && dirtSvfR.ic2eq == 0);
-    bool eqRests = true;
-    for (size_t k = 0; k < 4; ++k)
-        eqRests = eqRests && eqL[k].z1 == 0 && eqL[k].z2 == 0 && eqR[k].z1 == 0 && eqR[k].z2 == 0;
-    eqRests = eqRests && eqPrecise.atRest();
-    return overdriveRests && holdRests && filterRests && !b.rumble.on && !b.widener.on && !b.delay.on &&
-           delayQuiet >= delayLineA.size() && eqRests && limQuiet >= limDelayL.size() && limWindow.empty();
+    // The stages holding the fewest values first, the delay's long lines last: the test stops at the first
+    // stage that still sounds.
+    return b.overdrive.rests(floor, odToneL, odDcL, odToneR, odDcR) &&
+           b.dirt.rests(floor, holdL, holdR, dirtSvfL, dirtSvfR) &&
+           stages::Equaliser::rests(floor, eqL, eqR, eqPrecise) && stages::Limiter::rests(floor, s.limiter) &&
+           b.widener.rests(floor, s.widener) && b.rumble.rests(floor, s.rumble) && b.delay.rests(floor, s.delay);
 }
 
-namespace
+void KickEngine::clearTails()
 {
-/** Runs a one-value recurrence n times, stopping early once it no longer moves. */
-template <typename F>
-void settle(float& x, int n, F&& step)
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float next = step(x);
-        if (next == x)
-            return;
-        x = next;
-    }
-}
-
-void advanceBy(dsp::DelayLine& line, int n)
-{
-    line.writeIndex = static_cast<int>((static_cast<long>(line.writeIndex) + n) % line.size());
-}
-} // namespace
-
-void KickEngine::idleBlock(int n)
-{
-    // Silence into a chain whose filters and lines are all at zero: the output is silence and only the
-    // stages' scalar states move, each by the same recurrence the sample loop would run.
+    auto s = chainState();
     const Block& b = block;
-    if (b.dirt.holdOn)
-        for (int i = 0; i < n; ++i)
-        {
-            holdPhase += b.dirt.holdStep;
-            if (holdPhase >= 1.0f)
-                holdPhase -= 1.0f;
-        }
-    settle(duckEnv, n, [&](float e) { return 0.0f + (e - 0.0f) * b.rumble.duckRelease; });
-    advanceBy(delayLineA, n);
-    advanceBy(delayLineB, n);
+    b.overdrive.clear(odToneL, odDcL, odToneR, odDcR);
+    b.dirt.clear(holdL, holdR, dirtSvfL, dirtSvfR);
+    b.rumble.clear(s.rumble);
+    b.widener.clear(s.widener);
+    b.delay.clear(s.delay);
+    stages::Equaliser::clear(eqL, eqR, eqPrecise);
+    stages::Limiter::clear(s.limiter);
+}
 
-    const stages::Compressor& comp = b.compressor;
-    const float floorReduction = comp.staticReduction(-180.0f);
-    float envPeak = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        const float c = floorReduction > compEnvDb ? comp.attack : comp.release;
-        const float next = floorReduction + (compEnvDb - floorReduction) * c;
-        envPeak = std::max(envPeak, next);
-        if (next == compEnvDb)
-        {
-            envPeak = std::max(envPeak, compEnvDb);
-            break;
-        }
-        compEnvDb = next;
-    }
-    block.compReductionDb = std::max(block.compReductionDb, n > 0 ? envPeak : 0.0f);
+void KickEngine::checkRest()
+{
+    if (voices[0].active || voices[1].active || voices[2].active)
+        return;
+    const float floor = restFloor();
+    resting = chainRests(floor);
+    if (resting && floor > 0.0f)
+        clearTails();
+}
 
-    // The limiter gain only releases towards 1 here: its lowest value is the first one.
-    const stages::Limiter& lim = b.limiter;
-    const float firstGain = limGain + lim.releaseStep * (1.0f - limGain);
-    settle(limGain, n, [&](float g) { return g + lim.releaseStep * (1.0f - g); });
-    block.limiterReadings.reductionDb =
-        std::max(block.limiterReadings.reductionDb, stages::Limiter::reductionDb(firstGain));
-    settle(masterGain, n, [&](float g) { return g + (lim.masterTarget - g) * stages::Limiter::masterGlide; });
-    settle(rmsSqL, n, [&](float x) { return x + (0.0f - x) * lim.rmsCoef; });
-    settle(rmsSqR, n, [&](float x) { return x + (0.0f - x) * lim.rmsCoef; });
-    ringIndex = static_cast<int32_t>((static_cast<long>(ringIndex) + n) % lookaheadSamples);
-    limWindow.clock += static_cast<uint32_t>(n);
-    advanceBy(limDelayL, n);
-    advanceBy(limDelayR, n);
-    limQuiet = limDelayL.size();
+void KickEngine::idleBlock(ChainState& s, int n)
+{
+    // Silence into a chain at rest: the output is silence and only the stages' scalar states move, each by the
+    // recurrence the sample loop would run.
+    const Block& b = block;
+    b.dirt.idle(holdPhase, n);
+    b.rumble.idle(s.rumble, n);
+    b.widener.idle(s.widener, n);
+    b.delay.idle(s.delay, n);
+    const float envPeak = exactMath ? b.compressor.idle<stages::ExactMath>(compEnvDb, n)
+                                    : b.compressor.idle<stages::FastMath>(compEnvDb, n);
+    block.compReductionDb = std::max(block.compReductionDb, envPeak);
+    b.limiter.idle(s.limiter, n, block.limiterReadings);
+    // The checks that fall inside the block would find the chain at rest.
+    untilRestCheck = kRestCheckPeriod - (kRestCheckPeriod - untilRestCheck + n) % kRestCheckPeriod;
 }
 
 void KickEngine::publishMeters()
@@ -548,11 +580,10 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     const bool exactUpstream = exactMath || block.dirt.crushOn;
 
     int next = 0;
-    const bool anyVoice = voices[0].active || voices[1].active || voices[2].active;
     const bool hitInside = numHits > 0 && hits[0].offset < numSamples;
-    if (!anyVoice && !hitInside && numSamples > 0 && chainAtRest())
+    if (resting && skipSilence && !hitInside && numSamples > 0)
     {
-        idleBlock(numSamples);
+        idleBlock(chain, numSamples);
         silence(left, right, numSamples, taps);
     }
     else
@@ -566,6 +597,7 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
             int end = std::min(numSamples, start + kChunk);
             if (next < numHits)
                 end = std::min(end, std::max(hits[next].offset, start + 1));
+            end = std::min(end, start + untilRestCheck);
             const int n = end - start;
             float* l = left + start;
             float* r = right + start;
@@ -581,6 +613,12 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
                 runChainPass<stages::ExactMath>(chain, l, r, n, true);
             else
                 runChainPass<stages::FastMath>(chain, l, r, n, exactUpstream);
+            untilRestCheck -= n;
+            if (untilRestCheck == 0)
+            {
+                untilRestCheck = kRestCheckPeriod;
+                checkRest();
+            }
             start = end;
         }
     }

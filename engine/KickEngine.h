@@ -78,6 +78,11 @@ public:
 
     bool isPrepared() const { return prepared; }
 
+    /** True while no voice sounds and every stage is at rest: a block without a note is then silence, and only
+        the states that silence still moves (phases, glides, envelopes) advance, as the sample loop would move
+        them. */
+    bool isResting() const { return resting; }
+
     /** How many samples the output lags the input: what the host is told as latency. The limiter reads its
         delay line at distance lookaheadSamples after writing, which is lookaheadSamples - 1 samples back. */
     int latencySamples() const { return std::max(lookaheadSamples - 1, 0); }
@@ -100,6 +105,7 @@ public:
     dsp::OnePole widenLowL, widenLowR, delayHpA, delayHpB, delayLpA, delayLpB;
     float lfoPhase = 0;
     float delaySamples = -1.0f;
+    int delayDrained = 0;
     std::array<dsp::Biquad, 4> eqL {}, eqR {};
     float eqKey = 1e9f;
     float compEnvDb = 0;
@@ -127,9 +133,22 @@ public:
         faster arithmetic is measured against. Set while the engine is not running. */
     bool exactWithPreciseEq = false;
 
+    /** False renders blocks of silence at rest through every stage, sample by sample: what the idle step is
+        measured against. Set while the engine is not running. */
+    bool skipSilence = true;
+
 private:
     /** Samples rendered per pass of the block loop: voices, then each stage over the pass. */
     static constexpr int kChunk = 256;
+
+    /** Samples between two tests of whether the chain has come to rest, while no voice sounds. */
+    static constexpr int kRestCheckPeriod = 2048;
+
+    /** The default path takes a tail for ended once no state holds more than this, scaled down by the gains
+        after the chain's filters and by kStageGainMargin for the gain within the stages (the reverb's combs
+        to its output): about -120 dBFS at the output. The exact path rests on exact zeros alone. */
+    static constexpr float kTailFloor = 1e-6f;
+    static constexpr float kStageGainMargin = 8.0f;
 
     /** Per-block constants of one layer. */
     struct LayerSetup
@@ -187,26 +206,56 @@ private:
         stages::LimiterState limiter;
     };
 
-    /** Every parameter's bits and the rate: the block's coefficients are recomputed only when it changes. */
-    using BlockKey = std::array<uint32_t, 72>;
+    /** The parts of the block's coefficients, in the order of their settings in the block key. */
+    enum class Part : size_t
+    {
+        rate,
+        voices,
+        overdrive,
+        dirt,
+        rumble,
+        widener,
+        delay,
+        equaliser,
+        compressor,
+        limiter,
+        count
+    };
+
+    /** Every parameter's bits and the rate, part by part: a part's coefficients are recomputed only when its
+        settings change. */
+    struct BlockKey
+    {
+        std::array<uint32_t, 72> bits {};
+        std::array<uint8_t, static_cast<size_t>(Part::count)> ends {}; // one past each part's last setting
+    };
 
     /** Every signal state as prepare leaves it, the sizes kept: allocates nothing. */
     void resetState();
+
+    /** Renders a kick through every stage and returns to the state of resetState, so that the audio thread's
+        first block pays none of the first calls' costs (the dynamic linker binding the maths functions, the
+        first touches of code and of the lines). */
+    void warmUp();
 
     /** Silences the block (outputs and taps) and resets every state and the block's readings. */
     void recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps);
 
     ChainState chainState();
     void setupBlock(const Params& params, ChainState& chain);
-    void computeCoefficients(const Params& params, ChainState& chain);
+    void computeCoefficients(const Params& params, ChainState& chain, const BlockKey& key);
+    void setupVoices(const Params& params);
     void updateEq(const Params& params);
     void trigger(int note);
     void renderPass(float* l, float* r, int n, float* tapSums[3], bool exactUpstream);
     void renderVoicePass(Voice& v, int n, float* l, float* r, float* tapSums[3], bool exactUpstream);
     template <class Down>
     void runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream);
-    bool chainAtRest() const;
-    void idleBlock(int n);
+    float restFloor() const;
+    bool chainRests(float floor);
+    void clearTails();
+    void checkRest();
+    void idleBlock(ChainState& s, int n);
     void publishMeters();
 
     /** Renders n samples of one voice's layers (already triggered, n <= kChunk), exactly as renderVoice would
@@ -220,8 +269,8 @@ private:
     BlockKey blockKey {};
     bool blockValid = false;
     std::array<float, 4> eqGains {}; // the gains of the last EQ design
-    int limQuiet = 0;                // samples since a non-zero sample last entered the limiter's delay lines
-    int delayQuiet = 0;              // samples since a non-zero sample was last written into the delay lines
+    bool resting = false;
+    int untilRestCheck = kRestCheckPeriod;
     bool prepared = false;
 };
 

@@ -3,8 +3,8 @@
 // The main of every benchmark program that runs the plug-in's code: a temporary HOME, so no user bank
 // is read or written, and the framework set up around the run.
 #include "../../tests/TemporaryHome.h"
+#include "RunSpecified.h"
 
-#include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 namespace talmo::bench
@@ -20,12 +20,7 @@ int runBenchmarks(int argc, char** argv, const char* homeTag, Prepare&& prepare)
 
     const juce::ScopedJuceInitialiser_GUI juce;
     prepare();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runSpecified(argc, argv);
 }
 
 } // namespace talmo::bench

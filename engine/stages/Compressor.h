@@ -29,6 +29,24 @@ struct Compressor
         return o > 3.0f ? o * slope : (o > -3.0f ? knee : 0.0f);
     }
 
+    /** n samples of silence: the envelope moves towards the reduction at the detector's floor by the recurrence
+        process runs; returns the largest envelope reached. No gain is applied, as silence stays silence. */
+    template <class M = ExactMath>
+    float idle(float& envDb, int n) const
+    {
+        const float floorReduction = staticReduction(-180.0f);
+        float peak = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const float next = step<M>(floorReduction, envDb);
+            peak = std::max(peak, next);
+            if (next == envDb)
+                break;
+            envDb = next;
+        }
+        return n > 0 ? peak : 0.0f;
+    }
+
     /** Advances the envelope on the pair and applies the gain; returns the envelope (reduction in dB). */
     template <class M = ExactMath>
     float tick(float& l, float& r, float& envDb) const
@@ -55,26 +73,12 @@ struct Compressor
             }
             for (int i = 0; i < len; ++i)
                 level[i] = staticReduction(level[i]);
-            if constexpr (M::approximate)
-                // Both candidates at once, as c env + (1 - c) gr: the comparison leaves the recursion's path.
-                for (int i = 0; i < len; ++i)
-                {
-                    const float gr = level[i];
-                    const float up = attack * env + (1.0f - attack) * gr;
-                    const float down = release * env + (1.0f - release) * gr;
-                    env = gr > env ? up : down;
-                    level[i] = env;
-                    peak = std::max(peak, env);
-                }
-            else
-                for (int i = 0; i < len; ++i)
-                {
-                    const float gr = level[i];
-                    const float c = gr > env ? attack : release;
-                    env = gr + (env - gr) * c;
-                    level[i] = env;
-                    peak = std::max(peak, env);
-                }
+            for (int i = 0; i < len; ++i)
+            {
+                env = step<M>(level[i], env);
+                level[i] = env;
+                peak = std::max(peak, env);
+            }
             for (int i = 0; i < len; ++i)
             {
                 const float gain = M::pow10(-level[i] / 20.0f) * makeup * drive;
@@ -84,6 +88,25 @@ struct Compressor
         }
         envDb = env;
         return peak;
+    }
+
+private:
+    /** One step of the envelope towards a reduction gr. */
+    template <class M>
+    float step(float gr, float env) const
+    {
+        if constexpr (M::approximate)
+        {
+            // Both candidates at once, as c env + (1 - c) gr: the comparison leaves the recursion's path.
+            const float up = attack * env + (1.0f - attack) * gr;
+            const float down = release * env + (1.0f - release) * gr;
+            return gr > env ? up : down;
+        }
+        else
+        {
+            const float c = gr > env ? attack : release;
+            return gr + (env - gr) * c;
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include "dsp/Svf.h"
 #include "stages/FastMath.h"
 #include "stages/Lanes.h"
+#include "stages/Rest.h"
 
 #include <cmath>
 
@@ -107,6 +108,34 @@ struct Dirt
             {
                 l[i] = softclip<M>(l[i]);
                 r[i] = softclip<M>(r[i]);
+            }
+    }
+
+    /** Silence leaves the stage silent when the held pair (while holding) and the filter (while on) hold no
+        more than the floor; the hold phase still moves (idle). */
+    bool rests(float floor, float holdL, float holdR, const dsp::Svf& svfL, const dsp::Svf& svfR) const
+    {
+        return (!holdOn || rest::allQuiet(floor, holdL, holdR)) && (!filterOn || rest::allQuiet(floor, svfL, svfR));
+    }
+
+    /** Zeroes what rests tests. */
+    void clear(float& holdL, float& holdR, dsp::Svf& svfL, dsp::Svf& svfR) const
+    {
+        if (holdOn)
+            rest::clearAll(holdL, holdR);
+        if (filterOn)
+            rest::clearAll(svfL, svfR);
+    }
+
+    /** n samples of silence at rest: the hold phase steps as hold() steps it. */
+    void idle(float& phase, int n) const
+    {
+        if (holdOn)
+            for (int i = 0; i < n; ++i)
+            {
+                phase += holdStep;
+                if (phase >= 1.0f)
+                    phase -= 1.0f;
             }
     }
 

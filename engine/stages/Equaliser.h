@@ -2,6 +2,7 @@
 
 #include "dsp/Biquad.h"
 #include "stages/Lanes.h"
+#include "stages/Rest.h"
 
 #include <array>
 #include <cmath>
@@ -153,6 +154,32 @@ struct Equaliser
             r[n - 3 + j] = static_cast<float>(cascade(yr[2 - j], eq.z1R, eq.z2R, static_cast<size_t>(3 - j)));
         }
         eq.clearBelowSinglePrecision();
+    }
+
+    /** Silence leaves the bands silent when the states of both paths' sections hold no more than the floor. */
+    static bool rests(float floor, const std::array<dsp::Biquad, 4>& left, const std::array<dsp::Biquad, 4>& right,
+                      const PreciseEq& precise)
+    {
+        for (size_t k = 0; k < 4; ++k)
+            if (!rest::allQuiet(floor, left[k].z1, left[k].z2, right[k].z1, right[k].z2))
+                return false;
+        const auto within = [&](double z) { return std::fabs(z) <= static_cast<double>(floor); };
+        for (size_t k = 0; k < 4; ++k)
+            if (!(within(precise.z1L[k]) && within(precise.z2L[k]) && within(precise.z1R[k]) &&
+                  within(precise.z2R[k])))
+                return false;
+        return true;
+    }
+
+    /** Zeroes what rests tests. */
+    static void clear(std::array<dsp::Biquad, 4>& left, std::array<dsp::Biquad, 4>& right, PreciseEq& precise)
+    {
+        for (size_t k = 0; k < 4; ++k)
+        {
+            left[k].resetState();
+            right[k].resetState();
+        }
+        precise.resetState();
     }
 
     static float tick(float x, std::array<dsp::Biquad, 4>& bands)

@@ -4,6 +4,7 @@
 #include "dsp/DelayLine.h"
 #include "stages/FastMath.h"
 #include "stages/Lanes.h"
+#include "stages/Rest.h"
 
 #include <algorithm>
 #include <array>
@@ -277,6 +278,33 @@ struct Limiter
         // The reduction falls as the gain rises: its largest value is that of the lowest gain.
         if (n > 0)
             out.reductionDb = std::max(out.reductionDb, reductionDb(lowestGain));
+    }
+
+    /** Silence leaves the limiter silent when its delay lines hold no more than the floor and no gain below 1
+        is left in the look-ahead window; its gains and accumulators still move (idle). */
+    static bool rests(float floor, const LimiterState& s)
+    {
+        return s.window.empty() && rest::allQuiet(floor, s.delayL, s.delayR);
+    }
+
+    /** Zeroes what rests tests. */
+    static void clear(LimiterState& s) { rest::clearAll(s.delayL, s.delayR); }
+
+    /** n samples of silence at rest, each state by the recurrence process runs on silence. */
+    void idle(LimiterState& s, int n, LimiterReadings& out) const
+    {
+        // The gain only releases towards 1 here: its lowest value is the first one.
+        const float firstGain = s.limGain + releaseStep * (1.0f - s.limGain);
+        rest::settle(s.limGain, n, [&](float g) { return g + releaseStep * (1.0f - g); });
+        if (n > 0)
+            out.reductionDb = std::max(out.reductionDb, reductionDb(firstGain));
+        rest::settle(s.masterGain, n, [&](float g) { return g + (masterTarget - g) * masterGlide; });
+        rest::settle(s.rmsSqL, n, [&](float x) { return x + (0.0f - x) * rmsCoef; });
+        rest::settle(s.rmsSqR, n, [&](float x) { return x + (0.0f - x) * rmsCoef; });
+        s.ringIndex = static_cast<int32_t>((static_cast<long>(s.ringIndex) + n) % s.lookahead);
+        s.window.clock += static_cast<uint32_t>(n);
+        rest::advance(s.delayL, n);
+        rest::advance(s.delayR, n);
     }
 
     static float reductionDb(float gain) { return gain <= 1e-9f ? 180.0f : -20.0f * std::log10(gain); }

@@ -3,6 +3,7 @@
 #include "Params.h"
 #include "dsp/OnePole.h"
 #include "stages/FastMath.h"
+#include "stages/Rest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,20 @@ struct Overdrive
                     vr[i] = std::clamp(vr[i], -1.0f, 1.0f);
                 }
         }
+    }
+
+    /** Silence leaves the stage silent and unmoved when it is off or its filters hold no more than the floor. */
+    bool rests(float floor, const dsp::OnePole& toneL, const dsp::OnePole& dcL, const dsp::OnePole& toneR,
+               const dsp::OnePole& dcR) const
+    {
+        return !on || rest::allQuiet(floor, toneL, dcL, toneR, dcR);
+    }
+
+    /** Zeroes what rests tests. */
+    void clear(dsp::OnePole& toneL, dsp::OnePole& dcL, dsp::OnePole& toneR, dsp::OnePole& dcR) const
+    {
+        if (on)
+            rest::clearAll(toneL, dcL, toneR, dcR);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "dsp/DelayLine.h"
 #include "dsp/OnePole.h"
 #include "stages/FractionalRead.h"
+#include "stages/Rest.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ struct PingPongState
     dsp::OnePole& lpA;
     dsp::OnePole& lpB;
     float& delaySamples;
+    int& drained; // samples of silence written since the delay was last on, up to the line's length
 };
 
 /** Filtered ping-pong delay: the mono sum enters line A, each repeat crosses to the other side. */
@@ -46,6 +48,7 @@ struct PingPongDelay
 
     void process(float* l, float* r, int n, PingPongState& s) const
     {
+        s.drained = 0;
         for (int start = 0; start < n;)
         {
             const int len = processStretch(l + start, r + start, n - start, s);
@@ -53,14 +56,42 @@ struct PingPongDelay
         }
     }
 
+    /** Silence leaves the delay silent when its lines (which drain while it is off, and are read once it is on
+        again) and, while on, its filters hold no more than the floor; the time still glides (idle). */
+    bool rests(float floor, const PingPongState& s) const
+    {
+        if (!on)
+            return s.drained >= s.lineA.size() || rest::allQuiet(floor, s.lineA, s.lineB);
+        return rest::allQuiet(floor, s.hpA, s.hpB, s.lpA, s.lpB, s.lineA, s.lineB);
+    }
+
+    /** Zeroes what rests tests. */
+    void clear(PingPongState& s) const
+    {
+        rest::clearAll(s.lineA, s.lineB);
+        s.drained = s.lineA.size();
+        if (on)
+            rest::clearAll(s.hpA, s.hpB, s.lpA, s.lpB);
+    }
+
+    /** n samples of silence at rest: the time glides as process glides it, the lines move on. */
+    void idle(PingPongState& s, int n) const
+    {
+        if (on)
+            rest::settle(s.delaySamples, n, [&](float t) { return t + (target - t) * glide; });
+        rest::advance(s.lineA, n);
+        rest::advance(s.lineB, n);
+    }
+
     /** While off: silence enters both lines so they drain. */
-    static void idle(PingPongState& s, int n = 1)
+    static void drain(PingPongState& s, int n = 1)
     {
         for (int i = 0; i < n; ++i)
         {
             s.lineA.write(0.0f);
             s.lineB.write(0.0f);
         }
+        s.drained = std::min(s.drained + n, s.lineA.size());
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "dsp/Svf.h"
 #include "stages/Lanes.h"
 #include "stages/FastMath.h"
+#include "stages/Rest.h"
 
 #include <algorithm>
 #include <array>
@@ -122,6 +123,45 @@ struct Rumble
     static void lowpassesBeside(float* v, int n, RumbleState& s, float* a, float* b, dsp::Svf& fa, dsp::Svf& fb)
     {
         pipeline<true>(v, n, s, a, b, &fa, &fb);
+    }
+
+    /** Silence leaves the reverb silent when it is off or its combs, allpasses and filters hold no more than the
+        floor; the ducking envelope still moves (idle). */
+    bool rests(float floor, const RumbleState& s) const
+    {
+        if (!on)
+            return true;
+        for (const auto& c : s.combs)
+            if (!rest::allQuiet(floor, c.line, c.damp))
+                return false;
+        for (const auto& ap : s.allpasses)
+            if (!rest::quiet(ap, floor))
+                return false;
+        return rest::allQuiet(floor, s.svf1, s.svf2, s.highpass);
+    }
+
+    /** Zeroes what rests tests. */
+    void clear(RumbleState& s) const
+    {
+        if (!on)
+            return;
+        for (auto& c : s.combs)
+            rest::clearAll(c.line, c.damp);
+        for (auto& ap : s.allpasses)
+            rest::clear(ap);
+        rest::clearAll(s.svf1, s.svf2, s.highpass);
+    }
+
+    /** n samples of silence at rest: the envelope releases as follow() releases it, the lines move on. */
+    void idle(RumbleState& s, int n) const
+    {
+        rest::settle(s.duckEnv, n, [&](float e) { return 0.0f + (e - 0.0f) * duckRelease; });
+        if (!on)
+            return;
+        for (auto& c : s.combs)
+            rest::advance(c.line, n);
+        for (auto& ap : s.allpasses)
+            rest::advance(ap, n);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "dsp/OnePole.h"
 #include "stages/FastMath.h"
 #include "stages/FractionalRead.h"
+#include "stages/Rest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,37 @@ struct Widener
     {
         for (int start = 0; start < n; start += chunk)
             processChunk<M>(l + start, r + start, std::min(chunk, n - start), s);
+    }
+
+    /** Silence leaves the widener silent when it is off or its lines and band split hold no more than the
+        floor; the LFO still runs (idle). */
+    bool rests(float floor, const WidenerState& s) const
+    {
+        return !on || rest::allQuiet(floor, s.lineA, s.lineB, s.lowL, s.lowR);
+    }
+
+    /** Zeroes what rests tests. */
+    void clear(WidenerState& s) const
+    {
+        if (on)
+            rest::clearAll(s.lineA, s.lineB, s.lowL, s.lowR);
+    }
+
+    /** n samples of silence at rest: the LFO steps as process steps it, the lines move on. */
+    void idle(WidenerState& s, int n) const
+    {
+        if (!on)
+            return;
+        float lfo = s.lfoPhase;
+        for (int i = 0; i < n; ++i)
+        {
+            lfo += lfoStep;
+            if (lfo >= 1.0f)
+                lfo -= 1.0f;
+        }
+        s.lfoPhase = lfo;
+        rest::advance(s.lineA, n);
+        rest::advance(s.lineB, n);
     }
 
 private:

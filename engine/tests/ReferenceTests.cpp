@@ -1,10 +1,11 @@
 #include "EngineTestSupport.h"
-#include "FactoryPresets.h"
+#include "PresetParams.h"
 #include "RandomParams.h"
 #include "ReferenceEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -29,14 +30,6 @@ namespace
 {
 const float kMinus90Dbfs = std::pow(10.0f, -90.0f / 20.0f);
 constexpr float kMargin = 2.0f; // 6 dB: the fast path's rounding noise is a different draw of the same noise
-
-Params paramsOf(const talmo::PresetData& preset)
-{
-    return Params::from([&](const char* id) {
-        const auto it = preset.values.find(id);
-        return it != preset.values.end() ? it->second : 0.0f;
-    });
-}
 
 /** Both channels of a render of a kick and a second kick halfway, in blocks of 512. */
 template <class Engine>
@@ -169,6 +162,82 @@ TEST(Reference, TheIdlePathIsExactlyTheSampleLoop)
     constexpr double kSeconds = 3.0;
     EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, kSeconds), renderKicks(literal, p, 48000, kSeconds)),
               0.0f);
+}
+
+namespace
+{
+/** A row's value in a record, as Params::set stores it. */
+float valueOf(const Params& p, const talmo::ParamDef& row)
+{
+    const auto* field = reinterpret_cast<const unsigned char*>(&p) + row.field;
+    switch (row.kind)
+    {
+        case talmo::ParamKind::Bool:
+            return *reinterpret_cast<const bool*>(field) ? 1.0f : 0.0f;
+        case talmo::ParamKind::Choice:
+            return static_cast<float>(*reinterpret_cast<const int32_t*>(field));
+        case talmo::ParamKind::Float:
+            break;
+    }
+    return *reinterpret_cast<const float*>(field);
+}
+} // namespace
+
+TEST(Reference, EachParameterMovedBetweenBlocksTakesEffectAsInTheLiteralEngine)
+{
+    // Before each block one more row takes its value from a second sound, in table order: the coefficients
+    // the engine keeps from block to block are recomputed for every part whose settings moved.
+    constexpr int kBlock = 256;
+    const double rates[] = { 44100, 96000 };
+    std::mt19937 rng(31);
+    for (int set = 0; set < 4; ++set)
+    {
+        auto p = randomParams(rng);
+        const auto other = randomParams(rng);
+        const double rate = rates[set % 2];
+        KickEngine engine;
+        engine.exactMath = true;
+        ReferenceEngine literal;
+        engine.prepare(rate, kBlock);
+        literal.prepare(rate, kBlock);
+        const auto& rows = talmo::allParams();
+        float worst = 0;
+        for (size_t b = 0; b < 2 * rows.size(); ++b)
+        {
+            if (b < rows.size())
+                p.set(rows[b], valueOf(other, rows[b]));
+            const MidiHit hit { 17, 36 };
+            const int hits = b % 24 == 0 ? 1 : 0;
+            float l[kBlock], r[kBlock], refL[kBlock], refR[kBlock];
+            engine.process(l, r, kBlock, p, &hit, hits, nullptr);
+            literal.process(refL, refR, kBlock, p, &hit, hits, nullptr);
+            for (int i = 0; i < kBlock; ++i)
+                worst = std::max({ worst, std::fabs(l[i] - refL[i]), std::fabs(r[i] - refR[i]) });
+        }
+        EXPECT_EQ(worst, 0.0f) << "set " << set;
+    }
+}
+
+TEST(Reference, TheExactPathKeepsTheTailsTheDefaultPathEnds)
+{
+    // Presets whose tails the default path ends within 6 s: with a kick, 6 s, a second kick and 6 s, the exact
+    // path renders them to the last bit of the transcription, through the second kick.
+    const auto presets = talmo::buildFactoryPresets();
+    for (const char* name : { "HARD TECHNO / WAREHOUSE HAMMER", "MINIMAL / TAL ALIVE" })
+    {
+        const auto preset = std::find_if(presets.begin(), presets.end(),
+                                         [&](const talmo::PresetData& d) { return d.displayName() == name; });
+        ASSERT_NE(preset, presets.end()) << name;
+        KickEngine fast;
+        renderKicks(fast, paramsOf(*preset), 48000, 12.0);
+        ASSERT_TRUE(fast.isResting()) << name << ": the default path still renders its tail 6 s after a kick";
+        KickEngine engine;
+        engine.exactMath = true;
+        ReferenceEngine literal;
+        const auto p = paramsOf(*preset);
+        EXPECT_EQ(largestDifference(renderKicks(engine, p, 48000, 12.0), renderKicks(literal, p, 48000, 12.0)), 0.0f)
+            << name;
+    }
 }
 
 TEST(Reference, TheDefaultPathIsNoFurtherFromTheFormulasThanThePlainTranscriptionOnEveryFactoryPreset)

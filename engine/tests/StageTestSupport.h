@@ -29,7 +29,8 @@ inline stages::WidenerState widenerStateOf(KickEngine& e)
 
 inline stages::PingPongState delayStateOf(KickEngine& e)
 {
-    return { e.delayLineA, e.delayLineB, e.delayHpA, e.delayHpB, e.delayLpA, e.delayLpB, e.delaySamples };
+    return { e.delayLineA, e.delayLineB, e.delayHpA, e.delayHpB, e.delayLpA, e.delayLpB, e.delaySamples,
+             e.delayDrained };
 }
 
 inline stages::LimiterState limiterStateOf(KickEngine& e)

@@ -48,7 +48,7 @@ Stereo delay(KickEngine& e, const Params& p, Stereo in)
         if (stage.on)
             stage.tick(in.left[i], in.right[i], s);
         else
-            PingPongDelay::idle(s);
+            PingPongDelay::drain(s);
     return in;
 }
 
