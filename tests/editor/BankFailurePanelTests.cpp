@@ -44,7 +44,7 @@ TEST_F(BankFailurePanel, AFailedSaveIsShownKeepsSlotAndProgramAndOpensTheDialogA
     auto* dialog = panel().saveDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->getTextEditor("name")->setText("deep one");
-    dialog->getComboBoxComponent("slot")->setSelectedItemIndex(1);
+    dialog->slotList().setSelectedItemIndex(1);
     {
         const FileSizeLimit diskFull(kNoRoom);
         const juce::Component::SafePointer<juce::AlertWindow> first(dialog);
@@ -59,8 +59,8 @@ TEST_F(BankFailurePanel, AFailedSaveIsShownKeepsSlotAndProgramAndOpensTheDialogA
 
     dialog = panel().saveDialog();
     EXPECT_TRUE(dialog->isCurrentlyModal());
-    EXPECT_EQ(dialog->getTextEditorContents("name"), "deep one");
-    EXPECT_EQ(dialog->getComboBoxComponent("slot")->getSelectedItemIndex(), 1);
+    EXPECT_EQ(dialog->getTextEditorContents("name"), "DEEP ONE") << "what was typed, as the field shows names";
+    EXPECT_EQ(dialog->slotList().getSelectedItemIndex(), 1);
 
     buttonOf(*dialog, "SAVE")->triggerClick(); // another try, with room on the disk
     ASSERT_TRUE(pumpUntil([&] { return panel().saveDialog() == nullptr; }));
@@ -78,6 +78,10 @@ TEST_F(BankFailurePanel, AFailedDeleteIsShownAndTheSlotStaysCurrent)
     {
         const FileSizeLimit diskFull(kNoRoom);
         panel().menuChosen(deleteUserItem);
+        auto* question = panel().openPanelDialog();
+        ASSERT_NE(question, nullptr);
+        buttonOf(*question, "DELETE")->triggerClick();
+        ASSERT_TRUE(pumpUntil([&] { return panel().openPanelDialog() == nullptr; }));
     }
     EXPECT_EQ(display(), std::make_pair(juce::String(kDeleteFailed), juce::String(kBankNotWritten)));
     EXPECT_EQ(presets.currentIndex, 103);
