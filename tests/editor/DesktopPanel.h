@@ -1,6 +1,7 @@
 #pragma once
 
-// The editor in a window of its own at 1x, in front, driven with real keys and clicks (XTest) as a user does.
+// The editor at 1x in a window with a title bar, as the stand-alone app shows it, in front, driven with real
+// keys and clicks (XTest) as a user does.
 
 #include "PanelTestSupport.h"
 #include "XScreen.h"
@@ -74,11 +75,20 @@ protected:
         if (!screen.ok())
             GTEST_SKIP() << "no X server with the XTest extension";
         editor->setSize(TalmoPanel::kWidth, TalmoPanel::kHeight);
-        editor->setTopLeftPosition(kLeft, kTop);
-        editor->addToDesktop(0);
-        editor->setVisible(true);
-        editor->toFront(true);
-        pumpMessages(150);
+        window = std::make_unique<juce::DocumentWindow>("TALMO", juce::Colours::black, juce::DocumentWindow::allButtons);
+        window->setContentNonOwned(editor.get(), true);
+        window->setTopLeftPosition(kLeft, kTop);
+        window->setVisible(true);
+        window->toFront(true);
+        pumpMessages(300);
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+            window->clearContentComponent();
+        window.reset();
+        PanelFixture::TearDown();
     }
 
     /** Real input, then the message loop until the condition holds (a second at most). */
@@ -106,6 +116,7 @@ protected:
     }
 
     XScreen screen;
+    std::unique_ptr<juce::DocumentWindow> window; // as the stand-alone app shows the editor
 };
 
 } // namespace talmo::test

@@ -67,7 +67,7 @@ TEST_F(Keyboard, ReturnSavesAndEscapeCancelsWhateverTheMouseDidBefore)
         juce::Component::SafePointer<juce::AlertWindow> open(dialog);
         auto& slots = dialog->slotList();
 
-        ASSERT_TRUE(after([&] { screen.type("Step Two"); }, [&] { return dialog->nameField().getText() == "STEP TWO"; }))
+        EXPECT_TRUE(after([&] { screen.type("Step Two"); }, [&] { return dialog->nameField().getText() == "STEP TWO"; }))
             << dialog->nameField().getText();
         if (c.before != Before::typed)
         {
@@ -86,6 +86,7 @@ TEST_F(Keyboard, ReturnSavesAndEscapeCancelsWhateverTheMouseDidBefore)
                 ASSERT_NE(open, nullptr) << "Escape in the list closes only the list";
             }
         }
+        EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), &dialog->nameField()) << "keys still go to the name";
         const int slot = slots.getSelectedItemIndex();
 
         EXPECT_TRUE(after([&] { screen.key(c.key); }, [&] { return open == nullptr; })) << "the dialog closed";
@@ -116,7 +117,7 @@ TEST_F(Keyboard, NoControlAnswersAKeyAfterAClick)
         {
             EXPECT_NE(clicked, before) << "the click toggled it";
         }
-        EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr) << "nothing took the focus";
+        EXPECT_FALSE(editor->isParentOf(juce::Component::getCurrentlyFocusedComponent())) << "a control took the focus";
 
         screen.moveTo(editor->getScreenPosition() + juce::Point<int>(8, 8)); // away, over the bare panel
         for (const char* key : { "Return", "space", "Up", "Down", "Tab", "Return" })

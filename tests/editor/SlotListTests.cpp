@@ -108,8 +108,7 @@ TEST_F(SlotListOnScreen, NothingOfTheListOrTheDialogStaysOnTheScreenOnceGone)
     savePng(underList, artefact("under-closed-slot-list.png"));
 
     const auto dialogArea = dialog->getScreenBounds();
-    ASSERT_TRUE(after([&] { restAndClick(screenCentre(*buttonOf(*dialog, "CANCEL"))); },
-                      [&] { return panel().saveDialog() == nullptr; }));
+    ASSERT_TRUE(after([&] { screen.key("Escape"); }, [&] { return panel().saveDialog() == nullptr; }));
     pumpMessages(kCancelTimeMs);
     const auto underDialog = screen.grab(dialogArea);
     EXPECT_LT(differingPixels(underDialog, panelPicture(dialogArea)), dialogArea.getWidth() * dialogArea.getHeight() / 50)
