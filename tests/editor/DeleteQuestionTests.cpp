@@ -103,9 +103,13 @@ TEST_F(DeleteQuestion, TheQuestionAndTheSaveDialogAt1xAnd2x)
             open();
             auto* dialog = panel().openPanelDialog();
             ASSERT_NE(dialog, nullptr) << file;
+            pumpMessages(50); // shown, as a user sees it before typing
             if (auto* save = panel().saveDialog())
+            {
                 for (const auto ch : juce::String::fromUTF8("K\xC3\xBC" "hl & n\xC3\xA4" "chtlich"))
                     save->nameField().keyPressed(juce::KeyPress(0, {}, ch));
+                EXPECT_EQ(save->nameField().getText(), "KUHL  NACHTLICH");
+            }
             pumpMessages(50);
             const auto picture =
                 dialog->createComponentSnapshot(dialog->getLocalBounds(), true, static_cast<float>(scale));

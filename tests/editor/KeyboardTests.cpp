@@ -148,6 +148,7 @@ TEST_F(Keyboard, TheNameFieldTakesOnlyWhatIsStored)
     {
         SCOPED_TRACE(c.typed);
         const auto dialog = talmo::panel::makeSaveDialog(processor->presetManager, lookAndFeel, nullptr);
+        pumpMessages(20); // the field has taken its first text, as before a user types
         auto& field = dialog->nameField();
         field.selectAll();
         for (const auto ch : juce::String::fromUTF8(c.typed))

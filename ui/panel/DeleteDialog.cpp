@@ -13,8 +13,7 @@ PanelDialog* askToDeleteCurrent(const PresetManager& presets, juce::LookAndFeel&
         return nullptr;
     const auto slotText = numberLabel(index - PresetManager::kNumFactory) + " - "
                           + juce::String::fromUTF8(presets.program(index).name.c_str());
-    const auto message = "Delete " + slotText + " from the user bank?\nFactory preset " + numberLabel(0) + " - "
-                         + juce::String::fromUTF8(presets.program(0).name.c_str()) + " is loaded in its place.";
+    const auto message = "Delete " + slotText + " from the user bank?\nThen factory preset " + numberLabel(0) + " is loaded.";
 
     auto* dialog = new PanelDialog(kDeleteDialogTitle, message, lookAndFeel, &associated, kDeleteResult);
     dialog->addDialogButton("DELETE", kDeleteResult);
