@@ -1,6 +1,6 @@
 // The real panel when the bank file cannot be written or another instance changed it.
 #include "../FileSizeLimit.h"
-#include "PanelTestSupport.h"
+#include "DialogTestSupport.h"
 #include "ui/HotSpot.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
@@ -15,14 +15,6 @@ namespace
 {
 constexpr rlim_t kNoRoom = 16; // bytes a write may reach: less than any bank
 constexpr int kSaveHotSpot = 5;
-
-juce::Button* buttonOf(juce::AlertWindow& dialog, const juce::String& text)
-{
-    for (auto* child : dialog.getChildren())
-        if (auto* b = dynamic_cast<juce::TextButton*>(child); b != nullptr && b->getButtonText() == text)
-            return b;
-    return nullptr;
-}
 } // namespace
 
 class BankFailurePanel : public PanelFixture

@@ -1,7 +1,7 @@
 // Deleting the current user preset from the browser: a question in the panel's look comes first, and after
 // the answer the display names the sound that plays. The question is kept at 1x and 2x as test artefacts
 // (delete-question-1x.png, delete-question-2x.png), with the save dialog beside it (save-dialog-1x.png, ...).
-#include "DesktopPanel.h"
+#include "DialogTestSupport.h"
 
 #include "ui/panel/DeleteDialog.h"
 #include "ui/panel/PresetBrowser.h"

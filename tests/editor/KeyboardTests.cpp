@@ -30,8 +30,12 @@ class Keyboard : public DesktopPanelFixture
 protected:
     talmo::panel::SaveDialog* openDialogWithTheMouse()
     {
-        after([&] { restAndClick(screenCentre(panel().hotSpot(kSaveHotSpot))); },
-              [&] { return panel().saveDialog() != nullptr && panel().saveDialog()->isShowing(); });
+        // Then, as a user who has seen it before typing: its window has the keyboard.
+        after([&] { restAndClick(screenCentre(panel().hotSpot(kSaveHotSpot))); }, [&] {
+            auto* dialog = panel().saveDialog();
+            return dialog != nullptr && dialog->getPeer() != nullptr && dialog->getPeer()->isFocused();
+        });
+        pumpMessages(300);
         return panel().saveDialog();
     }
 };

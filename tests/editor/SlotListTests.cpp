@@ -13,7 +13,7 @@ using namespace talmo::test;
 namespace
 {
 constexpr int kCurrentSlot = 73;
-constexpr int kCancelTimeMs = 400; // the time a user would wait for the screen to settle, without moving
+constexpr int kSettleMs = 400; // the time a user would wait for the screen to settle, without moving
 } // namespace
 
 class SlotListOnScreen : public DesktopPanelFixture
@@ -89,6 +89,14 @@ TEST_F(SlotListOnScreen, FitsTheUserAreaWithEverySlotInViewAt1xAnd2x)
 TEST_F(SlotListOnScreen, NothingOfTheListOrTheDialogStaysOnTheScreenOnceGone)
 {
     fillSlots({});
+    const auto whole = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const auto bare = screen.grab(whole); // the panel as the screen shows it with nothing over it
+    const auto sameAsBare = [&](juce::Rectangle<int> area) {
+        return differingPixels(screen.grab(area), bare.getClippedImage(area - whole.getPosition()),
+                               { area.getWidth(), area.getHeight() })
+               < area.getWidth() * area.getHeight() / 50;
+    };
+
     panel().openSaveDialog();
     auto* dialog = panel().saveDialog();
     ASSERT_NE(dialog, nullptr);
@@ -96,22 +104,19 @@ TEST_F(SlotListOnScreen, NothingOfTheListOrTheDialogStaysOnTheScreenOnceGone)
     ASSERT_TRUE(after([&] { restAndClick(screenCentre(dialog->slotList())); }, [] { return menuWindow() != nullptr; }));
     pumpMessages(100);
     auto* list = menuWindow();
-    // The part of the list over the panel, below the dialog.
+    // The part of the list beside the dialog, over the panel.
     const auto listArea = list->getScreenBounds().withTop(dialog->getScreenBounds().getBottom() + 2);
     ASSERT_GT(listArea.getHeight(), 40);
+    EXPECT_FALSE(sameAsBare(listArea)) << "the list is on the screen";
     auto* item = list->getChildComponent(list->getNumChildComponents() - 1);
     ASSERT_TRUE(after([&] { restAndClick(screenCentre(*item)); }, [] { return menuWindow() == nullptr; }));
-    pumpMessages(kCancelTimeMs); // the pointer stays where it clicked
-    const auto underList = screen.grab(listArea);
-    EXPECT_LT(differingPixels(underList, panelPicture(listArea)), listArea.getWidth() * listArea.getHeight() / 50)
-        << "the list's picture stayed";
-    savePng(underList, artefact("under-closed-slot-list.png"));
+    pumpMessages(kSettleMs); // the pointer stays where it clicked
+    EXPECT_TRUE(sameAsBare(listArea)) << "the list's picture stayed";
+    savePng(screen.grab(listArea), artefact("under-closed-slot-list.png"));
 
     const auto dialogArea = dialog->getScreenBounds();
     ASSERT_TRUE(after([&] { screen.key("Escape"); }, [&] { return panel().saveDialog() == nullptr; }));
-    pumpMessages(kCancelTimeMs);
-    const auto underDialog = screen.grab(dialogArea);
-    EXPECT_LT(differingPixels(underDialog, panelPicture(dialogArea)), dialogArea.getWidth() * dialogArea.getHeight() / 50)
-        << "the dialog's picture stayed";
-    savePng(underDialog, artefact("under-closed-save-dialog.png"));
+    pumpMessages(kSettleMs);
+    EXPECT_TRUE(sameAsBare(dialogArea)) << "the dialog's picture stayed";
+    savePng(screen.grab(dialogArea), artefact("under-closed-save-dialog.png"));
 }
