@@ -3,6 +3,13 @@
 namespace talmo::panel
 {
 
+namespace
+{
+// The window system can show a closed window a moment longer than the framework holds it: a repaint that
+// comes first is drawn under it and lost, so the area is painted once more after this long.
+constexpr int kLateRepaintMs = 100;
+} // namespace
+
 void repaintUnder(juce::Rectangle<int> screenArea)
 {
     auto& desktop = juce::Desktop::getInstance();
@@ -18,6 +25,7 @@ void repaintUnder(juce::Rectangle<int> screenArea)
 void repaintUnderOnceGone(juce::Rectangle<int> screenArea)
 {
     juce::MessageManager::callAsync([screenArea] { repaintUnder(screenArea); });
+    juce::Timer::callAfterDelay(kLateRepaintMs, [screenArea] { repaintUnder(screenArea); });
 }
 
 } // namespace talmo::panel

@@ -10,7 +10,7 @@ namespace talmo::panel
 /** Repaints, in every window on the desktop, the part of it inside a screen area. */
 void repaintUnder(juce::Rectangle<int> screenArea);
 
-/** repaintUnder, once the message loop has removed the window that is closing now. */
+/** repaintUnder, once the message loop has removed the window that is closing now, and again a moment later. */
 void repaintUnderOnceGone(juce::Rectangle<int> screenArea);
 
 } // namespace talmo::panel
