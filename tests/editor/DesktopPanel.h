@@ -27,6 +27,7 @@ class DesktopPanelFixture : public PanelFixture
 {
 protected:
     static constexpr int kLeft = 16, kTop = 16;
+    static constexpr int kKeyIntervalMs = 20;
 
     void SetUp() override
     {
@@ -56,6 +57,16 @@ protected:
     {
         input();
         return pumpUntil(condition);
+    }
+
+    /** Text typed at a person's pace, a key at a time. */
+    void typeText(const juce::String& text)
+    {
+        for (const auto c : text)
+        {
+            screen.type(juce::String::charToString(c));
+            pumpMessages(kKeyIntervalMs);
+        }
     }
 
     /** A click after the pointer has rested on the spot, held for a moment, as a menu needs to see it. */

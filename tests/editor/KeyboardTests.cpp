@@ -71,7 +71,7 @@ TEST_F(Keyboard, ReturnSavesAndEscapeCancelsWhateverTheMouseDidBefore)
         juce::Component::SafePointer<juce::AlertWindow> open(dialog);
         auto& slots = dialog->slotList();
 
-        EXPECT_TRUE(after([&] { screen.type("Step Two"); }, [&] { return dialog->nameField().getText() == "STEP TWO"; }))
+        EXPECT_TRUE(after([&] { typeText("Step Two"); }, [&] { return dialog->nameField().getText() == "STEP TWO"; }))
             << dialog->nameField().getText();
         if (c.before != Before::typed)
         {
