@@ -15,10 +15,12 @@
 #include "ui/PanelLayout.h"
 #include "ui/ResizeGrip.h"
 #include "ui/StateButton.h"
+#include "ui/panel/DeleteDialog.h"
 #include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
 #include "ui/panel/PreviewRender.h"
+#include "ui/panel/RepaintUnder.h"
 #include "ui/panel/SaveDialog.h"
 #include "ui/panel/VuNeedle.h"
 
@@ -97,6 +99,13 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     addChildComponent(valuePopup);
     valuePopup.setAlwaysOnTop(true);
 
+    // No control takes the keyboard focus: a key pressed after a click must not change a parameter.
+    for (auto& c : ownedComponents)
+    {
+        c->setWantsKeyboardFocus(false);
+        c->setMouseClickGrabsKeyboardFocus(false);
+    }
+
     // Hits played before the editor opened are not flashed as if they had just happened.
     meterState.lastHitCount = processor.meters.hitCount.load(std::memory_order_relaxed);
     computePreview();
@@ -112,8 +121,7 @@ TalmoPanel::~TalmoPanel()
     if (auto* dialog = openDialog.getComponent())
     {
         // The dialog owns itself; it must not outlive the look-and-feel, nor store into a closed panel.
-        if (auto* box = dialog->getComboBoxComponent("slot"))
-            box->setLookAndFeel(nullptr);
+        juce::PopupMenu::dismissAllActiveMenus(); // its slot list
         dialog->setLookAndFeel(nullptr);
         dialog->exitModalState(0);
     }
@@ -556,6 +564,7 @@ void TalmoPanel::showBrowser(int menu)
                     [safe = juce::Component::SafePointer<TalmoPanel>(this)](int result) {
                         if (safe == nullptr)
                             return;
+                        talmo::panel::repaintUnderOnceGone(safe->getTopLevelComponent()->getScreenBounds());
                         safe->menuShowing = false;
                         safe->menuChosen(result);
                     });
@@ -578,10 +587,24 @@ void TalmoPanel::menuChosen(int result)
                                               });
     if (outcome.openFolder)
         talmo::panel::openFolder(PresetManager::presetFolder());
-    if (outcome.deleteFailed)
-        showFailure(talmo::panel::kDeleteFailed);
+    if (outcome.askToDelete)
+        askToDeleteCurrent();
     if (outcome.preview)
         computePreview();
+}
+
+void TalmoPanel::askToDeleteCurrent()
+{
+    if (openDialog != nullptr)
+        return;
+    const juce::Component::SafePointer<TalmoPanel> safe(this);
+    openDialog = talmo::panel::askToDeleteCurrent(processor.presetManager, lookAndFeel, *this, [safe] {
+        if (safe == nullptr)
+            return;
+        if (!talmo::panel::deleteCurrentUserPreset(safe->processor.presetManager))
+            safe->showFailure(talmo::panel::kDeleteFailed);
+        safe->computePreview();
+    });
 }
 
 void TalmoPanel::openSaveDialog(const std::optional<talmo::panel::SaveChoice>& retry)

@@ -84,6 +84,9 @@ public:
     /** Carries out a browser menu's result. */
     void menuChosen(int result);
 
+    /** Asks before deleting the current user preset; deletes it and loads factory preset 1 once confirmed. */
+    void askToDeleteCurrent();
+
     /** Opens the modal save dialog, with the bank as the file holds it now; returns at once. A save that fails
         is shown on the preset display and the dialog opens again with what was chosen. */
     void openSaveDialog(const std::optional<talmo::panel::SaveChoice>& retry = std::nullopt);
@@ -104,7 +107,8 @@ public:
     const std::vector<float>& snapshot() const { return paramSnapshot; }
     double lastPreviewTime() const { return lastPreviewMs; }
     int previewCount() const { return previewsRendered; }
-    juce::AlertWindow* saveDialog() const { return openDialog.getComponent(); }
+    talmo::panel::SaveDialog* saveDialog() const { return dynamic_cast<talmo::panel::SaveDialog*>(openDialog.getComponent()); }
+    talmo::panel::PanelDialog* openPanelDialog() const { return openDialog.getComponent(); }
     talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
 
 private:
@@ -159,7 +163,7 @@ private:
 
     talmo::ui::ValuePopup valuePopup;
     std::unique_ptr<juce::FileChooser> fileChooser;
-    juce::Component::SafePointer<juce::AlertWindow> openDialog;
+    juce::Component::SafePointer<talmo::panel::PanelDialog> openDialog; // the save dialog or a question
     bool menuShowing = false;
     juce::Component* hovered = nullptr;
     const bool tickedByHostIdle;

@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 
 #include "FactoryPresets.h"
+#include "LetterFold.h"
 #include "ParamTable.h"
 
 #include <cmath>
@@ -69,12 +70,17 @@ talmo::PresetData PresetManager::emptyUser(int slot)
     return p;
 }
 
+juce::String PresetManager::nameCharacters(const juce::String& text)
+{
+    return talmo::foldToBaseLetters(text).toUpperCase().retainCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_.#+");
+}
+
 juce::String PresetManager::cleanName(const juce::String& text, int slot)
 {
-    const auto kept = text.trim().toUpperCase().retainCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_.#+");
+    const auto kept = nameCharacters(text.trim());
     if (kept.isEmpty())
         return "MY KICK " + paddedNumber(slot + 1);
-    return kept.substring(0, 24);
+    return kept.substring(0, kMaxNameChars);
 }
 
 bool PresetManager::storeUser(int slot, const juce::String& text)

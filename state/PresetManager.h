@@ -24,6 +24,7 @@ public:
     static constexpr int kNumFactory = 100;
     static constexpr int kNumUserSlots = 100;
     static constexpr int kNumPrograms = kNumFactory + kNumUserSlots;
+    static constexpr int kMaxNameChars = 24;
 
     /** Builds the factory list and 100 empty slots, then reads the bank file of the given preset folder. */
     PresetManager(juce::AudioProcessorValueTreeState& apvts, juce::File presetFolder);
@@ -40,7 +41,11 @@ public:
 
     static talmo::PresetData emptyUser(int slot);
 
-    /** Trimmed, upper case, only A-Z 0-9 space - _ . # +, at most 24 characters; "MY KICK nnn" when empty. */
+    /** The characters of text that a slot name keeps: upper case, accented letters folded to their base
+        letters, only A-Z 0-9 space - _ . # +. Neither trimmed nor cut. */
+    static juce::String nameCharacters(const juce::String& text);
+
+    /** Trimmed nameCharacters, at most kMaxNameChars characters; "MY KICK nnn" when empty. */
     static juce::String cleanName(const juce::String& text, int slot);
 
     /** Stores the current sound in a slot (limited to 0..99) of the bank file and selects it. False when the

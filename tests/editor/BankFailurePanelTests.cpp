@@ -1,6 +1,6 @@
 // The real panel when the bank file cannot be written or another instance changed it.
 #include "../FileSizeLimit.h"
-#include "PanelTestSupport.h"
+#include "DialogTestSupport.h"
 #include "ui/HotSpot.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
@@ -15,14 +15,6 @@ namespace
 {
 constexpr rlim_t kNoRoom = 16; // bytes a write may reach: less than any bank
 constexpr int kSaveHotSpot = 5;
-
-juce::Button* buttonOf(juce::AlertWindow& dialog, const juce::String& text)
-{
-    for (auto* child : dialog.getChildren())
-        if (auto* b = dynamic_cast<juce::TextButton*>(child); b != nullptr && b->getButtonText() == text)
-            return b;
-    return nullptr;
-}
 } // namespace
 
 class BankFailurePanel : public PanelFixture
@@ -44,7 +36,7 @@ TEST_F(BankFailurePanel, AFailedSaveIsShownKeepsSlotAndProgramAndOpensTheDialogA
     auto* dialog = panel().saveDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->getTextEditor("name")->setText("deep one");
-    dialog->getComboBoxComponent("slot")->setSelectedItemIndex(1);
+    dialog->slotList().setSelectedItemIndex(1);
     {
         const FileSizeLimit diskFull(kNoRoom);
         const juce::Component::SafePointer<juce::AlertWindow> first(dialog);
@@ -59,8 +51,8 @@ TEST_F(BankFailurePanel, AFailedSaveIsShownKeepsSlotAndProgramAndOpensTheDialogA
 
     dialog = panel().saveDialog();
     EXPECT_TRUE(dialog->isCurrentlyModal());
-    EXPECT_EQ(dialog->getTextEditorContents("name"), "deep one");
-    EXPECT_EQ(dialog->getComboBoxComponent("slot")->getSelectedItemIndex(), 1);
+    EXPECT_EQ(dialog->getTextEditorContents("name"), "DEEP ONE") << "what was typed, as the field shows names";
+    EXPECT_EQ(dialog->slotList().getSelectedItemIndex(), 1);
 
     buttonOf(*dialog, "SAVE")->triggerClick(); // another try, with room on the disk
     ASSERT_TRUE(pumpUntil([&] { return panel().saveDialog() == nullptr; }));
@@ -78,6 +70,10 @@ TEST_F(BankFailurePanel, AFailedDeleteIsShownAndTheSlotStaysCurrent)
     {
         const FileSizeLimit diskFull(kNoRoom);
         panel().menuChosen(deleteUserItem);
+        auto* question = panel().openPanelDialog();
+        ASSERT_NE(question, nullptr);
+        buttonOf(*question, "DELETE")->triggerClick();
+        ASSERT_TRUE(pumpUntil([&] { return panel().openPanelDialog() == nullptr; }));
     }
     EXPECT_EQ(display(), std::make_pair(juce::String(kDeleteFailed), juce::String(kBankNotWritten)));
     EXPECT_EQ(presets.currentIndex, 103);

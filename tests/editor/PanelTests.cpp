@@ -191,7 +191,7 @@ TEST_F(Panel, SaveDialogConfirmWritesTheBank)
     auto* dialog = panel().saveDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isCurrentlyModal());
-    EXPECT_EQ(dialog->getComboBoxComponent("slot")->getSelectedItemIndex(), 2) << "the first empty slot";
+    EXPECT_EQ(dialog->slotList().getSelectedItemIndex(), 2) << "the first empty slot";
     auto* name = dialog->getTextEditor("name");
     EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), name) << "typing goes into the name";
     EXPECT_EQ(name->getHighlightedRegion().getLength(), name->getTotalNumChars()) << "and replaces it";

@@ -184,13 +184,10 @@ TEST_F(PresetBrowser, MenuResults)
         EXPECT_EQ(applyMenuResult(presets, command).fileCommand, command);
     EXPECT_TRUE(applyMenuResult(presets, openFolderItem).openFolder);
 
-    const auto sound = presets.snapshot();
     out = applyMenuResult(presets, deleteUserItem);
-    EXPECT_TRUE(out.preview);
-    EXPECT_EQ(presets.currentIndex, 0);
-    EXPECT_TRUE(presets.userSlots[3].values.empty());
-    EXPECT_EQ(presets.snapshot(), sound) << "deleting leaves the sound as it was";
-    EXPECT_EQ(presetDisplayLines(presets).second.substring(0, 6), "001 - ");
+    EXPECT_TRUE(out.askToDelete) << "deleting asks first";
+    EXPECT_FALSE(presets.userSlots[3].values.empty()) << "nothing is deleted before the answer";
+    EXPECT_EQ(presets.currentIndex, 103);
 
     const auto before = presets.currentIndex;
     out = applyMenuResult(presets, 0); // dismissed
@@ -229,18 +226,18 @@ TEST_F(PresetBrowser, SaveDialogPreselectsTheSlotAndConfirmWritesTheBank)
         presets.currentIndex = c.current;
         const auto dialog = makeSaveDialog(presets, lookAndFeel, nullptr);
         EXPECT_EQ(defaultSaveSlot(presets), c.slot);
-        EXPECT_EQ(dialog->getComboBoxComponent("slot")->getSelectedItemIndex(), c.slot);
-        EXPECT_EQ(dialog->getComboBoxComponent("slot")->getNumItems(), 100);
+        EXPECT_EQ(dialog->slotList().getSelectedItemIndex(), c.slot);
+        EXPECT_EQ(dialog->slotList().getNumItems(), 100);
     }
 
     fillSlots({ 1 });
     presets.currentIndex = 3;
     const auto dialog = makeSaveDialog(presets, lookAndFeel, nullptr);
     EXPECT_EQ(dialog->getTextEditorContents("name"), juce::String(presets.factoryPresets[3].name));
-    EXPECT_EQ(dialog->getComboBoxComponent("slot")->getItemText(1), "002  SLOT 1");
-    EXPECT_EQ(dialog->getComboBoxComponent("slot")->getItemText(2), "003  (empty)");
+    EXPECT_EQ(dialog->slotList().getItemText(1), "002  SLOT 1");
+    EXPECT_EQ(dialog->slotList().getItemText(2), "003  (empty)");
     dialog->getTextEditor("name")->setText("deep one");
-    dialog->getComboBoxComponent("slot")->setSelectedItemIndex(0);
+    dialog->slotList().setSelectedItemIndex(0);
     confirmSave(presets, *dialog);
     EXPECT_EQ(presets.currentIndex, 100);
     EXPECT_EQ(presetDisplayLines(presets), std::make_pair(juce::String("PRESET  USER BANK"), juce::String("001 - DEEP ONE")));

@@ -1,7 +1,7 @@
 // The whole editor rendered into images at 1x and 2x, kept as test artefacts in the build folder
 // (artefacts/editor-1x.png, artefacts/editor-2x.png). With TALMO_SCREENSHOT set to a file name, the 1x
 // picture is also written there: that is how the README's screenshot is made.
-#include "PanelTestSupport.h"
+#include "DialogTestSupport.h"
 
 #include "ui/EqDisplay.h"
 #include "ui/Images.h"
@@ -25,34 +25,9 @@ juce::File artefacts()
     return juce::File(TALMO_ARTEFACT_DIR);
 }
 
-bool savePng(const juce::Image& image, const juce::File& file)
-{
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
 int brightness(juce::Colour c)
 {
     return (c.getRed() * 3 + c.getGreen() * 6 + c.getBlue()) / 10;
-}
-
-/** Pixels of a rectangle whose colours differ between two pictures by more than a few levels. */
-int differingPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = da.getPixelColour(x, y), q = db.getPixelColour(x, y);
-            const int d = std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen())
-                          + std::abs(p.getBlue() - q.getBlue());
-            n += d > 24 ? 1 : 0;
-        }
-    return n;
 }
 
 juce::Rectangle<int> scaled(juce::Rectangle<int> r, int s)

@@ -122,7 +122,7 @@ std::vector<BankCase> bankCases()
           { { 2, { "MIXED", { { "l1_decay", 0.5f } } } } },
           false },
         { "non-UTF-8 name", bank(preset("4", "K\xC4SE\xFF", "p_master=\"1\"")),
-          { { 4, { "KSE", { { "master", 1.0f } } } } },
+          { { 4, { "KASEY", { { "master", 1.0f } } } } }, // read as Latin-1, the letters folded
           false },
     };
 }

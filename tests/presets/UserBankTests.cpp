@@ -52,7 +52,11 @@ TEST(CleanName, Cases)
         const char* expected;
     } cases[] = {
         { "  my kick #1!  ", 4, "MY KICK #1" },
-        { "\xC3\x84pfel", 0, "PFEL" },
+        { "\xC3\x84pfel", 0, "APFEL" }, // accented letters fold to their base letter
+        { "\xC3\xA4pfel Kick f\xC3\xBCr die Nacht 2025 extra lang", 0, "APFEL KICK FUR DIE NACHT" },
+        { "Stra\xC3\x9F" "e", 0, "STRASSE" },
+        { "\xC5\x92uvre \xC3\xB8 \xC5\x81\xC3\xB3" "d\xC5\xBA", 0, "OEUVRE O LODZ" },
+        { "5\xC3\x97" "5 \xE2\x82\xAC", 0, "55 " }, // signs and letters of other scripts are dropped
         { "   ", 9, "MY KICK 010" },
         { "", 0, "MY KICK 001" },
         { "!!!", 99, "MY KICK 100" },

@@ -152,14 +152,20 @@ MenuOutcome applyMenuResult(PresetManager& presets, int r)
     else if (talmo::fileactions::chooserFor(r, presets, presets.folder()))
         out.fileCommand = r;
     else if (r == deleteUserItem)
-    {
-        if (presets.currentIndex >= PresetManager::kNumFactory)
-            out.deleteFailed = !presets.deleteUser(presets.currentIndex - PresetManager::kNumFactory);
-        out.preview = true;
-    }
+        out.askToDelete = presets.currentIndex >= PresetManager::kNumFactory;
     else if (r == openFolderItem)
         out.openFolder = true;
     return out;
+}
+
+bool deleteCurrentUserPreset(PresetManager& presets)
+{
+    if (presets.currentIndex < PresetManager::kNumFactory)
+        return true;
+    if (!presets.deleteUser(presets.currentIndex - PresetManager::kNumFactory))
+        return false;
+    presets.apply(presets.program(presets.currentIndex).values);
+    return true;
 }
 
 std::pair<juce::String, juce::String> presetDisplayLines(const PresetManager& presets)

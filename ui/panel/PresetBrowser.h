@@ -44,11 +44,15 @@ struct MenuOutcome
     bool preview = false;  // the current preset changed, or a user item was chosen
     int fileCommand = 0;   // an import or export command to launch a file dialog for
     bool openFolder = false;
-    bool deleteFailed = false; // the bank file was not written: the slot is still there
+    bool askToDelete = false; // the current user preset is to be deleted once the user confirms
 };
 
 /** Carries out a menu result on the preset manager (0 for a dismissed menu). */
 MenuOutcome applyMenuResult(PresetManager& presets, int result);
+
+/** Empties the current user slot and applies the program that is current then (factory preset 0), so that
+    the display names what sounds. False, changing nothing, when the bank file was not written. */
+bool deleteCurrentUserPreset(PresetManager& presets);
 
 /** The two lines of the preset display for the current program. */
 std::pair<juce::String, juce::String> presetDisplayLines(const PresetManager& presets);
