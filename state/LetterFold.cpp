@@ -1,6 +1,7 @@
 #include "LetterFold.h"
 
 #include <iterator>
+#include <vector>
 
 namespace talmo
 {
@@ -29,17 +30,21 @@ constexpr auto kFoldedCount = static_cast<juce::juce_wchar>(std::size(kBaseLette
 
 juce::String foldToBaseLetters(const juce::String& text)
 {
-    juce::String out;
-    out.preallocateBytes(text.getNumBytesAsUTF8());
+    // Built as code points and made a string once: appending to a juce::String one character at a time
+    // costs a temporary string each, which a hostile bank's megabyte of name makes seconds.
+    std::vector<juce::juce_wchar> out;
+    out.reserve(static_cast<size_t>(text.length()) + 1);
     for (auto p = text.getCharPointer(); !p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
         if (c >= kFirstFolded && c < kFirstFolded + kFoldedCount)
-            out << kBaseLetters[c - kFirstFolded];
+            for (const char* base = kBaseLetters[c - kFirstFolded]; *base != 0; ++base)
+                out.push_back(static_cast<juce::juce_wchar>(*base));
         else
-            out << juce::String::charToString(c);
+            out.push_back(c);
     }
-    return out;
+    out.push_back(0);
+    return juce::String(juce::CharPointer_UTF32(out.data()));
 }
 
 } // namespace talmo
