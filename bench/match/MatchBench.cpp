@@ -18,8 +18,8 @@ constexpr int kReferencePreset = 3;
 
 void matchOneSecond(benchmark::State& state)
 {
-    const auto kick = testing::factoryKicks(100)[kReferencePreset];
-    auto reference = testing::renderKick(kick.sound, kRate, kReferenceSeconds);
+    const auto kick = kicks::factoryKicks(100)[kReferencePreset];
+    auto reference = kicks::renderKick(kick.sound, kRate, kReferenceSeconds);
     reference.resize(static_cast<size_t>(kReferenceSeconds * kRate), 0.0f);
     MatchRequest request;
     request.reference = reference;

@@ -96,10 +96,10 @@ int main(int argc, char** argv)
                 "start before the search, at the search rate; search: after it; match: at the file's rate)\n",
                 threads, effort);
 
-    std::vector<talmo::match::testing::TestKick> made;
-    for (const auto& k : talmo::match::testing::randomKicks(randomCount, kSeed))
+    std::vector<talmo::match::kicks::TestKick> made;
+    for (const auto& k : talmo::match::kicks::randomKicks(randomCount, kSeed))
         made.push_back(k);
-    for (const auto& k : talmo::match::testing::factoryKicks(factoryCount))
+    for (const auto& k : talmo::match::kicks::factoryKicks(factoryCount))
         made.push_back(k);
     if (!made.empty())
         header("Sounds TALMO makes, given as 24-bit WAV at 48 kHz");
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < made.size(); ++i)
     {
         const auto path = folder + "/talmo-match-quality-" + std::to_string(i) + ".wav";
-        if (!talmo::match::testing::writeWav(path, talmo::match::testing::renderKick(made[i].sound, kRate, kMaxRenderSeconds),
+        if (!talmo::match::kicks::writeWav(path, talmo::match::kicks::renderKick(made[i].sound, kRate, kMaxRenderSeconds),
                                              kRate))
         {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());

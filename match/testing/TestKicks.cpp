@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <random>
 
-namespace talmo::match::testing
+namespace talmo::match::kicks
 {
 
 namespace
@@ -58,17 +58,18 @@ std::vector<float> renderKick(const Params& sound, int sampleRate, double second
     return mono;
 }
 
-bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate)
+bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate, int channels)
 {
     SF_INFO info {};
     info.samplerate = sampleRate;
-    info.channels = 1;
+    info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr)
         return false;
-    const auto written = sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    return sf_close(file) == 0 && written == static_cast<sf_count_t>(samples.size());
+    const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
+    const auto written = sf_writef_float(file, samples.data(), frames);
+    return sf_close(file) == 0 && written == frames;
 }
 
-} // namespace talmo::match::testing
+} // namespace talmo::match::kicks

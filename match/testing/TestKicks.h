@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace talmo::match::testing
+namespace talmo::match::kicks
 {
 
 /** A sound the engine makes, with a name for the tables. */
@@ -26,7 +26,7 @@ std::vector<TestKick> factoryKicks(int count);
 /** One hit of the sound at 48 kHz, mono, until it stays 90 dB below its peak (at most seconds). */
 std::vector<float> renderKick(const Params& sound, int sampleRate, double seconds);
 
-/** Writes a mono 24-bit WAV file; false when it cannot. */
-bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
+/** Writes a 24-bit WAV file of interleaved samples; false when it cannot. */
+bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate, int channels = 1);
 
-} // namespace talmo::match::testing
+} // namespace talmo::match::kicks
