@@ -31,6 +31,16 @@ constexpr double kPolishSteps[kPolishes] = { 0.06, 0.03, 0.015, 0.008 };
 constexpr int kFinalCandidates = 6;
 constexpr double kRenderMarginSeconds = 0.02;
 constexpr double kUnplayable = 1e3; // the distance of a render that is not finite
+constexpr double kBodyShare = 0.25;  // of a start's budget, spent on the body and the levels first
+constexpr const char* kBodyAndLevels[] = { "l1_tune", "l1_penv", "l1_ptime", "l1_decay", "l1_drive", "l1_vol",
+                                           "l2_tune", "l2_decay", "l2_vol",  "l3_vol" };
+constexpr int kPitchCorrections = 2;
+constexpr int kRetunedEvaluations = 200;
+constexpr double kPitchMissCents = 10.0;
+constexpr double kPitchMissPenaltyDb = 0.25; // a finalist whose settled pitch misses by more is chosen only when this much closer
+constexpr int kOverdriveModes = 4;
+constexpr int kSwitchTries = kOverdriveModes - 1 + 3;
+constexpr double kCorrectedCents = 3.0; // a settled pitch closer than this is left as it is
 
 /** The layers as they sound: a muted layer, or one left out by another's solo, becomes silent by its
     volume, so that the search can bring it in; mute and solo are then off. */
@@ -94,14 +104,63 @@ public:
         return d;
     }
 
-    /** The objective of a local search around a start sound. */
-    Objective objectiveFrom(const Params& start, EngineRender& render)
+    /** The objective of a local search around a start sound, over every coordinate of the space or over
+        the ones listed. */
+    Objective objectiveFrom(const Params& start, EngineRender& render, const std::vector<int>& only = {})
     {
-        return [this, start, &render](const std::vector<double>& x) {
+        return [this, start, &render, only](const std::vector<double>& x) {
             if (cancelled())
                 throw nlopt::forced_stop();
-            return evaluate(space.apply(start, x), render);
+            return evaluate(space.apply(start, expanded(start, x, only)), render);
         };
+    }
+
+    std::vector<double> expanded(const Params& start, const std::vector<double>& x, const std::vector<int>& only) const
+    {
+        if (only.empty())
+            return x;
+        auto full = space.coordinates(start);
+        for (size_t k = 0; k < only.size(); ++k)
+            full[static_cast<size_t>(only[k])] = x[k];
+        return full;
+    }
+
+    /** A descent over the listed coordinates (all when empty) from a start. */
+    Candidate descend(const Candidate& start, EngineRender& render, const LocalBudget& budget,
+                      const std::vector<int>& only = {})
+    {
+        auto x0 = space.coordinates(start.sound);
+        if (!only.empty())
+        {
+            std::vector<double> part;
+            for (const int k : only)
+                part.push_back(x0[static_cast<size_t>(k)]);
+            x0 = part;
+        }
+        const auto found = localSearch(objectiveFrom(start.sound, render, only), x0, start.distance, budget);
+        return { space.apply(start.sound, expanded(start.sound, found.x, only)), found.distance };
+    }
+
+    /** The switches and the overdrive's character, one at a time, each kept when it brings the sound closer. */
+    Candidate flipSwitches(Candidate c, EngineRender& render)
+    {
+        const auto tryOne = [&](const auto& change) {
+            if (cancelled())
+                return;
+            auto p = c.sound;
+            change(p);
+            const double d = evaluate(p, render);
+            if (d < c.distance)
+                c = { p, d };
+        };
+        const int mode = c.sound.odMode;
+        for (int m = 0; m < kOverdriveModes; ++m)
+            if (m != mode)
+                tryOne([m](Params& p) { p.odMode = m; });
+        tryOne([](Params& p) { p.odClip = !p.odClip; });
+        tryOne([](Params& p) { p.bcSoftclip = !p.bcSoftclip; });
+        tryOne([](Params& p) { p.lmSoftclip = !p.lmSoftclip; });
+        return c;
     }
 
     Candidate best()
@@ -147,6 +206,55 @@ std::vector<float> fromOnset(const std::vector<float>& mono, int rate)
     const size_t onset = Onset::of(mono.data(), mono.size(), rate);
     return { mono.begin() + static_cast<std::ptrdiff_t>(onset), mono.end() };
 }
+
+/** The settled pitch of sounds read in the reference's window, and the body tuning that moves a sound's
+    onto the reference's (the settled pitch follows l1_tune in proportion). */
+class SettledPitchCheck
+{
+public:
+    static constexpr double kMarginSeconds = 0.05;
+
+    SettledPitchCheck(const std::vector<float>& reference, int sampleRate) : rate(sampleRate)
+    {
+        auto hit = fromOnset(reference, rate);
+        window = SettledPitchWindow::of(hit, rate);
+        samples = std::min(hit.size(), static_cast<size_t>((window.startSeconds + window.lengthSeconds + kMarginSeconds) * rate));
+        hit.resize(samples);
+        referenceHz = settledPitch(hit, rate, window);
+    }
+
+    std::optional<double> of(const Params& sound, EngineRender& render) const
+    {
+        auto hit = fromOnset(render.render(sound, rate, samples + static_cast<size_t>(kMarginSeconds * rate)), rate);
+        hit.resize(std::min(hit.size(), samples));
+        return settledPitch(hit, rate, window);
+    }
+
+    /** The sound with l1_tune moved until its settled pitch is within kCorrectedCents of the reference's;
+        empty when it already is, or when it has no settled pitch. */
+    std::optional<Params> corrected(Params sound, EngineRender& render) const
+    {
+        const auto& tune = *findParam("l1_tune");
+        for (int step = 0; step < kPitchCorrections; ++step)
+        {
+            const auto hz = of(sound, render);
+            if (!hz || *hz <= 0)
+                return std::nullopt;
+            if (std::fabs(1200.0 * std::log2(*hz / *referenceHz)) < kCorrectedCents)
+                return step == 0 ? std::nullopt : std::optional<Params>(sound);
+            const float moved = static_cast<float>(sound.layers[0].tune * *referenceHz / *hz);
+            sound.layers[0].tune = std::clamp(moved, tune.minValue, tune.maxValue);
+        }
+        return sound;
+    }
+
+    std::optional<double> referenceHz;
+
+private:
+    int rate;
+    SettledPitchWindow window;
+    size_t samples = 0;
+};
 } // namespace
 
 int finalRateFor(int referenceRate)
@@ -169,7 +277,8 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
     const int startBudget = budgetOf(kStartEvaluations, request.effort);
     const int polishBudget = budgetOf(kPolishEvaluations, request.effort);
     const int starts = std::min<int>(kStarts, static_cast<int>(factory.size()));
-    const int planned = static_cast<int>(factory.size()) + 2 * starts + starts * startBudget + kPolishes * polishBudget;
+    const int planned = static_cast<int>(factory.size()) + 2 * starts + starts * (startBudget + kSwitchTries) + kPolishes * polishBudget +
+                      kFinalCandidates * budgetOf(kRetunedEvaluations, request.effort);
     Search search(searchDistance, space, planned, progress, cancel);
     WorkPool pool(threads);
 
@@ -198,21 +307,23 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
     });
     result.startDistance = search.best().distance;
 
-    // A coarse search from every start, then finer ones around the best two.
+    // From every start: the body and the levels, the whole space, the switches; then finer searches
+    // around the best two.
+    std::vector<int> bodyAndLevels;
+    for (const char* id : kBodyAndLevels)
+        bodyAndLevels.push_back(space.indexOf(id));
+    const int bodyBudget = std::max(1, static_cast<int>(kBodyShare * startBudget));
     std::vector<Candidate> searched(startSounds.size());
     pool.run(startSounds.size(), [&](size_t i, EngineRender& render) {
-        const auto& start = startSounds[i];
-        const auto found = localSearch(search.objectiveFrom(start.sound, render), space.coordinates(start.sound),
-                                       start.distance, { startBudget, kStartStep });
-        searched[i] = { space.apply(start.sound, found.x), found.distance };
+        auto c = search.descend(startSounds[i], render, { bodyBudget, kStartStep }, bodyAndLevels);
+        c = search.descend(c, render, { startBudget - bodyBudget, kStartStep });
+        searched[i] = search.flipSwitches(c, render);
     });
     std::sort(searched.begin(), searched.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     std::vector<Candidate> polished(kPolishes);
     pool.run(polished.size(), [&](size_t i, EngineRender& render) {
         const auto& start = searched[std::min(i % 2, searched.size() - 1)];
-        const auto found = localSearch(search.objectiveFrom(start.sound, render), space.coordinates(start.sound),
-                                       start.distance, { polishBudget, kPolishSteps[i] });
-        polished[i] = { space.apply(start.sound, found.x), found.distance };
+        polished[i] = search.descend(start, render, { polishBudget, kPolishSteps[i] });
     });
     result.searchDistance = search.best().distance;
     result.evaluations = search.evaluations();
@@ -227,6 +338,28 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
         for (const auto& c : *group)
             if (finalists.size() < kFinalCandidates && c.distance < kUnplayable)
                 finalists.push_back(c);
+    const SettledPitchCheck pitch(finalReference, result.finalRate);
+    if (pitch.referenceHz)
+    {
+        // Each retuned, then searched again with the tuning held, and retuned once more.
+        std::vector<int> allButTune;
+        for (size_t k = 0; k < space.size(); ++k)
+            if (static_cast<int>(k) != space.indexOf("l1_tune"))
+                allButTune.push_back(static_cast<int>(k));
+        const int retunedBudget = budgetOf(kRetunedEvaluations, request.effort);
+        std::vector<std::optional<Candidate>> corrected(finalists.size());
+        pool.run(finalists.size(), [&](size_t i, EngineRender& render) {
+            const auto p = pitch.corrected(finalists[i].sound, render);
+            if (!p || search.cancelled())
+                return;
+            const Candidate retuned { *p, search.evaluate(*p, render) };
+            const auto held = search.descend(retuned, render, { retunedBudget, kPolishSteps[1] }, allButTune);
+            corrected[i] = Candidate { pitch.corrected(held.sound, render).value_or(held.sound), kUnplayable };
+        });
+        for (const auto& c : corrected)
+            if (c)
+                finalists.push_back(*c);
+    }
     const size_t presetFinalists = std::min<size_t>(kFinalCandidates, order.size());
     std::vector<double> finalDistances(finalists.size() + presetFinalists);
     const size_t finalSamples = finalDistance.spanSamples() + static_cast<size_t>(kRenderMarginSeconds * result.finalRate);
@@ -245,17 +378,21 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
         }
     result.factoryName = result.factoryIndex >= 0 ? factory[static_cast<size_t>(result.factoryIndex)].displayName() : "";
 
-    const auto closest = std::min_element(finalDistances.begin(), finalDistances.end()) - finalDistances.begin();
-    const auto pick = static_cast<size_t>(closest);
+    std::vector<double> ranks(finalDistances.size());
+    pool.run(ranks.size(), [&](size_t i, EngineRender& render) {
+        const auto& sound = i < finalists.size() ? finalists[i].sound : presets[order[i - finalists.size()]].sound;
+        const auto hz = pitch.referenceHz ? pitch.of(sound, render) : std::nullopt;
+        const bool misses = pitch.referenceHz &&
+                            (!hz || std::fabs(1200.0 * std::log2(*hz / *pitch.referenceHz)) > kPitchMissCents);
+        ranks[i] = finalDistances[i] + (misses ? kPitchMissPenaltyDb : 0.0);
+    });
+    const auto pick = static_cast<size_t>(std::min_element(ranks.begin(), ranks.end()) - ranks.begin());
     result.sound = pick < finalists.size() ? finalists[pick].sound : presets[order[pick - finalists.size()]].sound;
     result.distance = finalDistances[pick];
 
-    const auto referenceHit = fromOnset(finalReference, result.finalRate);
-    const auto window = SettledPitchWindow::of(referenceHit, result.finalRate);
     EngineRender render;
-    const auto matchHit = fromOnset(render.render(result.sound, result.finalRate, referenceHit.size()), result.finalRate);
-    result.referenceHz = settledPitch(referenceHit, result.finalRate, window);
-    result.matchHz = settledPitch(matchHit, result.finalRate, window);
+    result.referenceHz = pitch.referenceHz;
+    result.matchHz = pitch.of(result.sound, render);
     return result;
 }
 

@@ -18,7 +18,8 @@ constexpr const char* kSearched[] = {
     "rb_amount", "rb_decay",   "rb_lowpass",
     "eq_low",    "eq_lowmid",  "eq_highmid", "eq_high",
     "cp_thresh", "cp_ratio",   "cp_attack",  "cp_release", "cp_makeup",
-    "lm_drive",
+    "st_wet",    "st_time",    "st_feedback",
+    "lm_drive",  "lm_ceiling",
 };
 } // namespace
 

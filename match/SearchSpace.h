@@ -9,10 +9,10 @@
 namespace talmo::match
 {
 
-/** The parameters the search moves: the three layers' shapes and levels, overdrive, dirt, rumble, EQ,
-    compressor and limiter drive. Each is a coordinate in [0, 1] along the parameter's own skewed range,
+/** The parameters the search moves: the three layers' shapes and levels, overdrive, dirt, rumble, delay,
+    EQ, compressor and limiter. Each is a coordinate in [0, 1] along the parameter's own skewed range,
     so that a step means as much anywhere in it and no point leaves the range. The rest of a sound (modes,
-    switches, pans, widener, delay, master) stays as the start gives it. */
+    switches, pans, widener, master) stays as the start gives it. */
 class SearchSpace
 {
 public:

@@ -2,6 +2,7 @@
 // and recorded kicks from files; one row per file and the summary figures.
 #include "AudioFile.h"
 #include "KickMatch.h"
+#include "FactoryPresets.h"
 #include "TestKicks.h"
 
 #include <algorithm>
@@ -36,7 +37,8 @@ double quantile(std::vector<double> v, double q)
     return v[lo] + (at - static_cast<double>(lo)) * (v[hi] - v[lo]);
 }
 
-Row matchFile(const std::string& name, const std::string& path, int threads, double effort)
+Row matchFile(const std::string& name, const std::string& path, int threads, double effort,
+              const std::vector<talmo::PresetData>& factory = {})
 {
     const auto audio = readAudioFile(path);
     MatchRequest request;
@@ -44,6 +46,7 @@ Row matchFile(const std::string& name, const std::string& path, int threads, dou
     request.sampleRate = audio.sampleRate;
     request.threads = threads;
     request.effort = effort;
+    request.factory = factory;
     const auto started = std::chrono::steady_clock::now();
     const auto result = matchKick(request);
     Row row;
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
     double effort = 1.0;
     int randomCount = 50, factoryCount = 20;
     std::string folder = "/tmp";
+    bool fromOwnPreset = false; // start from the preset each made sound was made from (a test of the search alone)
     std::vector<std::string> recorded;
     for (int i = 1; i < argc; ++i)
     {
@@ -87,6 +91,8 @@ int main(int argc, char** argv)
             randomCount = std::atoi(next().c_str());
         else if (a == "--factory")
             factoryCount = std::atoi(next().c_str());
+        else if (a == "--from-own-preset")
+            fromOwnPreset = true;
         else if (a == "--folder")
             folder = next();
         else
@@ -113,7 +119,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
-        const auto row = matchFile(made[i].name, path, threads, effort);
+        std::vector<talmo::PresetData> own;
+        if (fromOwnPreset)
+            own.push_back(talmo::buildFactoryPresets()[made[i].base]);
+        const auto row = matchFile(made[i].name, path, threads, effort, own);
         std::remove(path.c_str());
         distances.push_back(row.match);
         cents.push_back(std::isfinite(row.cents) ? std::fabs(row.cents) : 1e9);

@@ -28,12 +28,13 @@ std::vector<TestKick> randomKicks(int count, unsigned seed)
     std::vector<TestKick> kicks;
     for (int i = 0; i < count; ++i)
     {
-        const auto& base = factory[pick(random)];
+        const size_t index = pick(random);
+        const auto& base = factory[index];
         const auto sound = paramsOf(base.values);
         auto x = space.coordinates(sound);
         for (auto& v : x)
             v = std::clamp(v + move(random), 0.0, 1.0);
-        kicks.push_back({ "random " + std::to_string(i) + " (" + base.name + ")", space.apply(sound, x) });
+        kicks.push_back({ "random " + std::to_string(i) + " (" + base.name + ")", space.apply(sound, x), index });
     }
     return kicks;
 }
@@ -46,7 +47,7 @@ std::vector<TestKick> factoryKicks(int count)
     const size_t step = std::max<size_t>(1, factory.size() / static_cast<size_t>(count));
     std::vector<TestKick> kicks;
     for (size_t i = 0; i < factory.size() && kicks.size() < static_cast<size_t>(count); i += step)
-        kicks.push_back({ "factory " + std::to_string(i) + " " + factory[i].name, paramsOf(factory[i].values) });
+        kicks.push_back({ "factory " + std::to_string(i) + " " + factory[i].name, paramsOf(factory[i].values), i });
     return kicks;
 }
 

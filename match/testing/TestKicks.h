@@ -13,6 +13,7 @@ struct TestKick
 {
     std::string name;
     Params sound;
+    size_t base = 0; // the factory preset it was made from
 };
 
 /** Seeded random sounds: a factory preset chosen at random with every searched coordinate moved by up to

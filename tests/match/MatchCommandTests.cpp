@@ -45,6 +45,8 @@ TEST(MatchCommand, BadOptionsAndReferencesGiveOneLineAndTheExitCodeTheHelpStates
         { { "--save-preset", scratch.path("p.talmopreset"), "-o", out }, kExitUsage, "--save-preset only goes with --match" },
         { { "--match", kick, "--match-seconds", "0" }, kExitUsage, "--match-seconds: '0' is not a length" },
         { { "--match", kick, "--match-seconds", "11" }, kExitUsage, "give seconds from 0.05 to 10" },
+        { { "--match", kick, "--match-effort", "5" }, kExitUsage, "--match-effort: '5' is not a factor; give 0.05 to 4" },
+        { { "--match-effort", "1", "-o", out }, kExitUsage, "--match-effort only goes with --match" },
         { { "--match", kick, "-o", scratch.folder.getFullPathName().toStdString() }, kExitUsage, "is a folder" },
         { { "--match", kick, "-o", kick }, kExitUsage, "the reference --match" },
         { { "--match", scratch.path("missing.wav") }, kExitFailure, "cannot be read (No such file or directory)" },
@@ -75,7 +77,7 @@ TEST(MatchCommand, WritesTheMatchAndAPresetFileThatPlaysItAndReportsAsJson)
     const auto bank = userBankFile();
     const bool bankBefore = juce::File(bank).exists();
 
-    const auto run = runTool({ "--match", reference, "--match-seconds", "0.15", "-o", scratch.path("m.wav"),
+    const auto run = runTool({ "--match", reference, "--match-seconds", "0.15", "--match-effort", "0.05", "-o", scratch.path("m.wav"),
                                "--save-preset", scratch.path("m.talmopreset"), "--json" },
                              2);
     ASSERT_EQ(run.code, kExitOk) << run.err;

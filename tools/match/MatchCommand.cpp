@@ -128,6 +128,7 @@ int runMatch(const Options& o, CommandIo& io)
     request.reference = audio.samples;
     request.sampleRate = audio.sampleRate;
     request.spanSeconds = o.matchSeconds;
+    request.effort = o.matchEffort;
     request.threads = talmo::match::WorkPool::threadsFor(io.threads);
 
     ProgressLine progress(io.err, io.errIsTerminal);

@@ -78,9 +78,12 @@ Matching
                          pitch against the reference's and the time; progress on standard
                          error. Ctrl+C stops the search and writes the best so far. Takes -o
                          (the match rendered at REF's rate; --bits, --mono), --save-preset,
-                         --match-seconds and --json; the user bank is not touched
+                         --match-seconds, --match-effort and --json; the user bank is not
+                         touched
   --match-seconds S      compare the first S seconds after the onset (0.05-10); default: until
                          the reference stays 60 dB below its peak, at most 2 s
+  --match-effort F       a factor on the search's budget, 0.05-4; default 1 (about 15 s for a
+                         1 s reference on 4 cores); lower is faster and coarser
   --save-preset FILE     write the match as a .talmopreset file (for --preset-file and the
                          plug-in's import)
 

@@ -17,6 +17,8 @@ constexpr int kHighestNote = 127;
 constexpr double kLowestPeakTarget = -60.0;
 constexpr double kMinMatchSeconds = 0.05;
 constexpr double kMaxMatchSeconds = 10.0;
+constexpr double kMinMatchEffort = 0.05;
+constexpr double kMaxMatchEffort = 4.0;
 
 struct OptionDef
 {
@@ -38,7 +40,7 @@ constexpr OptionDef kOptions[] = {
     { "analyze", 0, false, false },       { "json", 0, false, false },
     { "normalize-peak", 0, true, false }, { "exact", 0, false, false },
     { "match", 0, true, false },          { "match-seconds", 0, true, false },
-    { "save-preset", 0, true, false },
+    { "save-preset", 0, true, false },    { "match-effort", 0, true, false },
 };
 
 const OptionDef* findLong(const std::string& name)
@@ -192,6 +194,13 @@ void apply(Options& o, const OptionDef& def, const std::string& value)
             throw usageError("--match-seconds: '" + shownText(value) + "' is not a length; give seconds from 0.05 to 10");
         o.matchSeconds = *s;
     }
+    else if (name == "match-effort")
+    {
+        const auto e = parseNumber(value);
+        if (!e || *e < kMinMatchEffort || *e > kMaxMatchEffort)
+            throw usageError("--match-effort: '" + shownText(value) + "' is not a factor; give 0.05 to 4");
+        o.matchEffort = *e;
+    }
     else if (name == "save-preset")
     {
         if (value.empty())
@@ -217,12 +226,12 @@ void checkCombinations(Options& o, const std::set<std::string>& given)
     if (o.match)
     {
         for (const auto& n : given)
-            if (n != "match" && n != "match-seconds" && n != "save-preset" && n != "output" && n != "json" &&
-                n != "bits" && n != "mono")
+            if (n != "match" && n != "match-seconds" && n != "match-effort" && n != "save-preset" && n != "output" &&
+                n != "json" && n != "bits" && n != "mono")
                 throw usageError("--match finds the sound itself; it does not take --" + n);
         return;
     }
-    for (const char* n : { "match-seconds", "save-preset" })
+    for (const char* n : { "match-seconds", "match-effort", "save-preset" })
         if (has(n))
             throw usageError(std::string("--") + n + " only goes with --match");
     if (o.exportDir)

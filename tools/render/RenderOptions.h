@@ -52,6 +52,7 @@ struct Options
 
     std::optional<std::string> match;        // --match: a reference kick's audio file
     std::optional<double> matchSeconds;      // --match-seconds
+    double matchEffort = 1.0;                // --match-effort: a factor on the search's budget
     std::optional<std::string> savePreset;   // --save-preset
 };
 
