@@ -14,9 +14,10 @@ using namespace talmo::match;
 namespace
 {
 constexpr int kRate = 44100;
-constexpr double kSmallEffort = 0.06;
+constexpr double kSmallEffort = 0.1;
 constexpr int kThreads = 2;
-constexpr size_t kPreset = 12;
+constexpr size_t kPreset = 30;
+constexpr double kComparedSeconds = 0.3; // enough for the body's sweep and its settled pitch, and quick
 
 /** The factory library without one preset, so that the search has to find that one's sound itself. */
 std::vector<talmo::PresetData> factoryWithout(size_t index)
@@ -41,6 +42,7 @@ TEST(KickMatch, FindsAFactorySoundGivenAsAFileWithTheLibraryLackingIt)
     request.threads = kThreads;
     request.effort = kSmallEffort;
     request.factory = factoryWithout(kPreset);
+    request.spanSeconds = kComparedSeconds;
     const auto result = matchKick(request);
 
     EXPECT_EQ(result.finalRate, kRate);
@@ -62,8 +64,11 @@ TEST(KickMatch, StopsWhenCancelledWithTheBestSoFar)
     request.reference = reference;
     request.sampleRate = kRate;
     request.threads = kThreads;
+    request.spanSeconds = kComparedSeconds;
+    const auto presets = talmo::buildFactoryPresets();
+    request.factory.assign(presets.begin(), presets.begin() + 10);
     std::atomic<bool> cancel { false };
-    constexpr int kStopAfter = 150;
+    constexpr int kStopAfter = 40;
     int calls = 0;
     const auto result = matchKick(
         request,
@@ -75,7 +80,7 @@ TEST(KickMatch, StopsWhenCancelledWithTheBestSoFar)
         &cancel);
     EXPECT_TRUE(result.cancelled);
     EXPECT_GE(calls, kStopAfter);
-    EXPECT_LT(result.evaluations, kStopAfter + 20);
+    EXPECT_LT(result.evaluations, kStopAfter + 10);
     EXPECT_TRUE(std::isfinite(result.distance));
     EXPECT_LE(result.distance, result.factoryDistance + 1e-9);
 }
