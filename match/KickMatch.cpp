@@ -8,6 +8,8 @@
 #include "LocalSearch.h"
 #include "Onset.h"
 #include "SearchSpace.h"
+#include "SettledPitchCheck.h"
+#include "SharedSearch.h"
 #include "WorkPool.h"
 
 #include <nlopt.hpp>
@@ -29,18 +31,12 @@ constexpr int kPolishes = 4;
 constexpr int kPolishEvaluations = 400;
 constexpr double kPolishSteps[kPolishes] = { 0.06, 0.03, 0.015, 0.008 };
 constexpr int kFinalCandidates = 6;
-constexpr double kRenderMarginSeconds = 0.02;
-constexpr double kUnplayable = 1e3; // the distance of a render that is not finite
 constexpr double kBodyShare = 0.25;  // of a start's budget, spent on the body and the levels first
 constexpr const char* kBodyAndLevels[] = { "l1_tune", "l1_penv", "l1_ptime", "l1_decay", "l1_drive", "l1_vol",
                                            "l2_tune", "l2_decay", "l2_vol",  "l3_vol" };
-constexpr int kPitchCorrections = 2;
 constexpr int kRetunedEvaluations = 200;
 constexpr double kPitchMissCents = 10.0;
 constexpr double kPitchMissPenaltyDb = 0.25; // a finalist whose settled pitch misses by more is chosen only when this much closer
-constexpr int kOverdriveModes = 4;
-constexpr int kSwitchTries = kOverdriveModes - 1 + 3;
-constexpr double kCorrectedCents = 3.0; // a settled pitch closer than this is left as it is
 
 /** The layers as they sound: a muted layer, or one left out by another's solo, becomes silent by its
     volume, so that the search can bring it in; mute and solo are then off. */
@@ -74,187 +70,11 @@ Params withBody(Params p, const BodyEstimate& body)
     return p;
 }
 
-struct Candidate
-{
-    Params sound;
-    double distance = kUnplayable;
-};
-
-/** Everything the threads share: the reference at the search rate, the best so far and the progress. */
-class Search
-{
-public:
-    Search(const KickDistance& distance, const SearchSpace& space, int planned, const ProgressCallback& progress,
-           const std::atomic<bool>* cancel)
-        : distance(distance), space(space), planned(planned), progress(progress), cancel(cancel)
-    {
-    }
-
-    bool cancelled() const { return cancel != nullptr && cancel->load(); }
-
-    double evaluate(const Params& sound, EngineRender& render)
-    {
-        const auto samples = distance.spanSamples() +
-                             static_cast<size_t>(kRenderMarginSeconds * distance.sampleRate());
-        const auto mono = render.render(sound, distance.sampleRate(), samples);
-        double d = distance.to(mono);
-        if (!std::isfinite(d))
-            d = kUnplayable;
-        note(sound, d);
-        return d;
-    }
-
-    /** The objective of a local search around a start sound, over every coordinate of the space or over
-        the ones listed. */
-    Objective objectiveFrom(const Params& start, EngineRender& render, const std::vector<int>& only = {})
-    {
-        return [this, start, &render, only](const std::vector<double>& x) {
-            if (cancelled())
-                throw nlopt::forced_stop();
-            return evaluate(space.apply(start, expanded(start, x, only)), render);
-        };
-    }
-
-    std::vector<double> expanded(const Params& start, const std::vector<double>& x, const std::vector<int>& only) const
-    {
-        if (only.empty())
-            return x;
-        auto full = space.coordinates(start);
-        for (size_t k = 0; k < only.size(); ++k)
-            full[static_cast<size_t>(only[k])] = x[k];
-        return full;
-    }
-
-    /** A descent over the listed coordinates (all when empty) from a start. */
-    Candidate descend(const Candidate& start, EngineRender& render, const LocalBudget& budget,
-                      const std::vector<int>& only = {})
-    {
-        auto x0 = space.coordinates(start.sound);
-        if (!only.empty())
-        {
-            std::vector<double> part;
-            for (const int k : only)
-                part.push_back(x0[static_cast<size_t>(k)]);
-            x0 = part;
-        }
-        const auto found = localSearch(objectiveFrom(start.sound, render, only), x0, start.distance, budget);
-        return { space.apply(start.sound, expanded(start.sound, found.x, only)), found.distance };
-    }
-
-    /** The switches and the overdrive's character, one at a time, each kept when it brings the sound closer. */
-    Candidate flipSwitches(Candidate c, EngineRender& render)
-    {
-        const auto tryOne = [&](const auto& change) {
-            if (cancelled())
-                return;
-            auto p = c.sound;
-            change(p);
-            const double d = evaluate(p, render);
-            if (d < c.distance)
-                c = { p, d };
-        };
-        const int mode = c.sound.odMode;
-        for (int m = 0; m < kOverdriveModes; ++m)
-            if (m != mode)
-                tryOne([m](Params& p) { p.odMode = m; });
-        tryOne([](Params& p) { p.odClip = !p.odClip; });
-        tryOne([](Params& p) { p.bcSoftclip = !p.bcSoftclip; });
-        tryOne([](Params& p) { p.lmSoftclip = !p.lmSoftclip; });
-        return c;
-    }
-
-    Candidate best()
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        return bestSoFar;
-    }
-
-    int evaluations()
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        return count;
-    }
-
-private:
-    void note(const Params& sound, double d)
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        ++count;
-        if (d < bestSoFar.distance)
-            bestSoFar = { sound, d };
-        if (progress)
-            progress({ std::min(1.0, static_cast<double>(count) / planned), bestSoFar.distance, count });
-    }
-
-    const KickDistance& distance;
-    const SearchSpace& space;
-    const int planned;
-    const ProgressCallback& progress;
-    const std::atomic<bool>* cancel;
-    std::mutex lock;
-    Candidate bestSoFar;
-    int count = 0;
-};
-
 int budgetOf(int evaluations, double effort)
 {
     return std::max(1, static_cast<int>(std::lround(evaluations * effort)));
 }
 
-std::vector<float> fromOnset(const std::vector<float>& mono, int rate)
-{
-    const size_t onset = Onset::of(mono.data(), mono.size(), rate);
-    return { mono.begin() + static_cast<std::ptrdiff_t>(onset), mono.end() };
-}
-
-/** The settled pitch of sounds read in the reference's window, and the body tuning that moves a sound's
-    onto the reference's (the settled pitch follows l1_tune in proportion). */
-class SettledPitchCheck
-{
-public:
-    static constexpr double kMarginSeconds = 0.05;
-
-    SettledPitchCheck(const std::vector<float>& reference, int sampleRate) : rate(sampleRate)
-    {
-        auto hit = fromOnset(reference, rate);
-        window = SettledPitchWindow::of(hit, rate);
-        samples = std::min(hit.size(), static_cast<size_t>((window.startSeconds + window.lengthSeconds + kMarginSeconds) * rate));
-        hit.resize(samples);
-        referenceHz = settledPitch(hit, rate, window);
-    }
-
-    std::optional<double> of(const Params& sound, EngineRender& render) const
-    {
-        auto hit = fromOnset(render.render(sound, rate, samples + static_cast<size_t>(kMarginSeconds * rate)), rate);
-        hit.resize(std::min(hit.size(), samples));
-        return settledPitch(hit, rate, window);
-    }
-
-    /** The sound with l1_tune moved until its settled pitch is within kCorrectedCents of the reference's;
-        empty when it already is, or when it has no settled pitch. */
-    std::optional<Params> corrected(Params sound, EngineRender& render) const
-    {
-        const auto& tune = *findParam("l1_tune");
-        for (int step = 0; step < kPitchCorrections; ++step)
-        {
-            const auto hz = of(sound, render);
-            if (!hz || *hz <= 0)
-                return std::nullopt;
-            if (std::fabs(1200.0 * std::log2(*hz / *referenceHz)) < kCorrectedCents)
-                return step == 0 ? std::nullopt : std::optional<Params>(sound);
-            const float moved = static_cast<float>(sound.layers[0].tune * *referenceHz / *hz);
-            sound.layers[0].tune = std::clamp(moved, tune.minValue, tune.maxValue);
-        }
-        return sound;
-    }
-
-    std::optional<double> referenceHz;
-
-private:
-    int rate;
-    SettledPitchWindow window;
-    size_t samples = 0;
-};
 } // namespace
 
 int finalRateFor(int referenceRate)
@@ -277,9 +97,9 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
     const int startBudget = budgetOf(kStartEvaluations, request.effort);
     const int polishBudget = budgetOf(kPolishEvaluations, request.effort);
     const int starts = std::min<int>(kStarts, static_cast<int>(factory.size()));
-    const int planned = static_cast<int>(factory.size()) + 2 * starts + starts * (startBudget + kSwitchTries) + kPolishes * polishBudget +
+    const int planned = static_cast<int>(factory.size()) + 2 * starts + starts * (startBudget + SharedSearch::kSwitchTries) + kPolishes * polishBudget +
                       kFinalCandidates * budgetOf(kRetunedEvaluations, request.effort);
-    Search search(searchDistance, space, planned, progress, cancel);
+    SharedSearch search(searchDistance, space, planned, progress, cancel);
     WorkPool pool(threads);
 
     // Every factory preset as it is.
@@ -362,7 +182,7 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
     }
     const size_t presetFinalists = std::min<size_t>(kFinalCandidates, order.size());
     std::vector<double> finalDistances(finalists.size() + presetFinalists);
-    const size_t finalSamples = finalDistance.spanSamples() + static_cast<size_t>(kRenderMarginSeconds * result.finalRate);
+    const size_t finalSamples = finalDistance.spanSamples() + static_cast<size_t>(SharedSearch::kRenderMarginSeconds * result.finalRate);
     pool.run(finalDistances.size(), [&](size_t i, EngineRender& render) {
         const auto& sound = i < finalists.size() ? finalists[i].sound : presets[order[i - finalists.size()]].sound;
         const double d = finalDistance.to(render.render(sound, result.finalRate, finalSamples));
