@@ -72,7 +72,8 @@ Matching
   --match REF            find the sound closest to a recorded kick: REF is a WAV, AIFF or FLAC
                          file (any rate and channels, at most 10 s, one hit). Compares every
                          factory preset, measures the body's pitch, sweep and decay, then
-                         searches layers, drive, dirt, rumble, EQ and dynamics on every core.
+                         searches layers, drive, dirt, rumble, delay, EQ and dynamics on
+                         every core.
                          Reports the closest factory preset's distance and the match's (dB,
                          third-octave bands in 10 ms frames, loudness-matched), the settled
                          pitch against the reference's and the time; progress on standard
