@@ -10,6 +10,9 @@ std::vector<float> EngineRender::render(const Params& sound, int sampleRate, siz
     // A fresh preparation per render: the engine's state (voices, reverb, delay, hit counter) must not
     // carry one candidate's tail into the next.
     engine.prepare(sampleRate, kBlock);
+    // The noise layers are seeded from the hit count, which preparing keeps: every render is a first hit,
+    // as on a fresh processor.
+    engine.hitCounter = 0;
     const auto latency = static_cast<size_t>(engine.latencySamples());
     const size_t total = samples + latency;
     left.resize(total);

@@ -7,8 +7,8 @@
 namespace talmo::match
 {
 
-/** Renders single hits of note 36 through one engine, reused from render to render (prepared once per
-    rate), and returns the mono sum from the hit on, the limiter's latency cut from the front. */
+/** Renders single hits of note 36 through one engine, reused from render to render (each render as the first
+    hit of a fresh engine, so that the same sound always gives the same samples), and returns the mono sum from the hit on, the limiter's latency cut from the front. */
 class EngineRender
 {
 public:

@@ -85,6 +85,19 @@ TEST(KickDistance, ComparesTheGivenSpanOrUntilTheReferenceIsQuiet)
     EXPECT_NEAR(KickDistance(reference, kRate, 0.25).spanSeconds(), 0.25, 1e-9);
 }
 
+TEST(EngineRender, GivesTheSameSamplesForTheSameSoundFromRenderToRender)
+{
+    // A sound with a loud noise layer: its seed must not move on with the engine's hits.
+    auto sound = factorySound(3);
+    sound.layers[2].vol = 1.0f;
+    sound.layers[2].decay = 0.1f;
+    EngineRender render;
+    const auto first = render.render(sound, kRate, 4800);
+    render.render(factorySound(10), kRate, 4800);
+    EXPECT_EQ(render.render(sound, kRate, 4800), first);
+    EXPECT_EQ(EngineRender().render(sound, kRate, 4800), first);
+}
+
 TEST(Onset, FindsTheHitAfterLeadingSilenceAndNoise)
 {
     auto kick = kicks::renderKick(factorySound(10), kRate, 0.5);

@@ -14,7 +14,7 @@ using namespace talmo::match;
 namespace
 {
 constexpr int kRate = 44100;
-constexpr double kSmallEffort = 0.1;
+constexpr double kSmallEffort = 0.15;
 constexpr int kThreads = 2;
 constexpr size_t kPreset = 30;
 constexpr double kComparedSeconds = 0.3; // enough for the body's sweep and its settled pitch, and quick
