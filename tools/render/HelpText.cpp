@@ -65,8 +65,28 @@ Measuring
                          the rendered channels before quantisation; length until they stay
                          60 dB below their peak; the fundamental with its nearest note at 50,
                          100 and 200 ms after the hit
-  --json                 print the reports of --analyze, --tune-to and --list as JSON
+  --json                 print the reports of --analyze, --tune-to, --list and --match as JSON
                          (implies --analyze for a render)
+
+Matching
+  --match REF            find the sound closest to a recorded kick: REF is a WAV, AIFF or FLAC
+                         file (any rate and channels, at most 10 s, one hit). Compares every
+                         factory preset, measures the body's pitch, sweep and decay, then
+                         searches layers, drive, dirt, rumble, delay, EQ and dynamics on
+                         every core.
+                         Reports the closest factory preset's distance and the match's (dB,
+                         third-octave bands in 10 ms frames, loudness-matched), the settled
+                         pitch against the reference's and the time; progress on standard
+                         error. Ctrl+C stops the search and writes the best so far. Takes -o
+                         (the match rendered at REF's rate; --bits, --mono), --save-preset,
+                         --match-seconds, --match-effort and --json; the user bank is not
+                         touched
+  --match-seconds S      compare the first S seconds after the onset (0.05-10); default: until
+                         the reference stays 60 dB below its peak, at most 2 s
+  --match-effort F       a factor on the search's budget, 0.05-4; default 1 (about 15 s for a
+                         1 s reference on 4 cores); lower is faster and coarser
+  --save-preset FILE     write the match as a .talmopreset file (for --preset-file and the
+                         plug-in's import)
 
   -h, --help             this text
   --version              the program's version
@@ -74,14 +94,17 @@ Measuring
 Options end at --. A value given as the next argument may not start with - and a letter or
 --; write --output=-x.wav for such a name.
 
-Exit status: 0 done, 1 a file could not be read or written, 2 wrong command line (also a
---tune-to note this sound cannot reach, and an output that is a folder or an input file),
-130 interrupted.
+Exit status: 0 done, 1 a file could not be read or written (also a --match reference that is
+not audio or changed while it was read), 2 wrong command line (also a --tune-to note this
+sound cannot reach, an output that is a folder or an input file, and a --match reference that
+is silent, holds no hit or is longer than 10 s), 130 interrupted (after --match, with the best
+match so far written).
 
 Examples
   talmo-render --preset "WAREHOUSE HAMMER" -o hammer.wav
   talmo-render --preset 26 --tune-to F1 --analyze -o deep-f1.wav
   talmo-render --export-factory kit --bits 24
+  talmo-render --match kick.wav -o matched.wav --save-preset matched.talmopreset
 )";
 }
 

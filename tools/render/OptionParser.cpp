@@ -15,6 +15,10 @@ namespace
 {
 constexpr int kHighestNote = 127;
 constexpr double kLowestPeakTarget = -60.0;
+constexpr double kMinMatchSeconds = 0.05;
+constexpr double kMaxMatchSeconds = 10.0;
+constexpr double kMinMatchEffort = 0.05;
+constexpr double kMaxMatchEffort = 4.0;
 
 struct OptionDef
 {
@@ -35,6 +39,8 @@ constexpr OptionDef kOptions[] = {
     { "list", 0, false, false },          { "tune-to", 0, true, false },
     { "analyze", 0, false, false },       { "json", 0, false, false },
     { "normalize-peak", 0, true, false }, { "exact", 0, false, false },
+    { "match", 0, true, false },          { "match-seconds", 0, true, false },
+    { "save-preset", 0, true, false },    { "match-effort", 0, true, false },
 };
 
 const OptionDef* findLong(const std::string& name)
@@ -175,6 +181,32 @@ void apply(Options& o, const OptionDef& def, const std::string& value)
         o.exact = true;
     else if (name == "json")
         o.json = true;
+    else if (name == "match")
+    {
+        if (value.empty())
+            throw usageError("--match needs an audio file");
+        o.match = value;
+    }
+    else if (name == "match-seconds")
+    {
+        const auto s = parseNumber(value);
+        if (!s || *s < kMinMatchSeconds || *s > kMaxMatchSeconds)
+            throw usageError("--match-seconds: '" + shownText(value) + "' is not a length; give seconds from 0.05 to 10");
+        o.matchSeconds = *s;
+    }
+    else if (name == "match-effort")
+    {
+        const auto e = parseNumber(value);
+        if (!e || *e < kMinMatchEffort || *e > kMaxMatchEffort)
+            throw usageError("--match-effort: '" + shownText(value) + "' is not a factor; give 0.05 to 4");
+        o.matchEffort = *e;
+    }
+    else if (name == "save-preset")
+    {
+        if (value.empty())
+            throw usageError("--save-preset needs a file name");
+        o.savePreset = value;
+    }
 }
 
 /** Combinations that cannot work, and a command that would do nothing. */
@@ -191,6 +223,17 @@ void checkCombinations(Options& o, const std::set<std::string>& given)
                 throw usageError("--list takes no other option than --json (got --" + n + ")");
         return;
     }
+    if (o.match)
+    {
+        for (const auto& n : given)
+            if (n != "match" && n != "match-seconds" && n != "match-effort" && n != "save-preset" && n != "output" &&
+                n != "json" && n != "bits" && n != "mono")
+                throw usageError("--match finds the sound itself; it does not take --" + n);
+        return;
+    }
+    for (const char* n : { "match-seconds", "match-effort", "save-preset" })
+        if (has(n))
+            throw usageError(std::string("--") + n + " only goes with --match");
     if (o.exportDir)
     {
         for (const char* n : { "output", "preset", "preset-file", "tune-to", "analyze", "json" })
@@ -212,7 +255,7 @@ void checkCombinations(Options& o, const std::set<std::string>& given)
     if (o.normalizePeak && !o.output)
         throw usageError("--normalize-peak scales the written file: give -o FILE too");
     if (!o.output && !o.analyze && !o.tuneTo)
-        throw usageError("nothing to do: give -o FILE, --analyze, --tune-to, --list or --export-factory "
+        throw usageError("nothing to do: give -o FILE, --analyze, --tune-to, --list, --export-factory or --match "
                          "(see --help)");
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "CliError.h"
 #include "HelpText.h"
 #include "KitExport.h"
+#include "MatchCommand.h"
 #include "OptionParser.h"
 #include "PresetFile.h"
 #include "PluginProcessor.h"
@@ -223,6 +224,8 @@ int run(const std::vector<std::string>& args, CommandIo& io)
         io.out << (o.json ? programListJson(names) : programListText(names));
         return kExitOk;
     }
+    if (o.match)
+        return runMatch(o, io);
     if (o.exportDir)
         exportFactory(o, io);
     else

@@ -49,6 +49,11 @@ struct Options
 
     std::optional<double> normalizePeak; // --normalize-peak, dBTP of the written file
     bool exact = false;                  // --exact: the engine's exact arithmetic
+
+    std::optional<std::string> match;        // --match: a reference kick's audio file
+    std::optional<double> matchSeconds;      // --match-seconds
+    double matchEffort = 1.0;                // --match-effort: a factor on the search's budget
+    std::optional<std::string> savePreset;   // --save-preset
 };
 
 } // namespace talmo::cli

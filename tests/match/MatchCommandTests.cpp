@@ -1,0 +1,102 @@
+#include "RenderTestSupport.h"
+
+#include "CliError.h"
+#include "FactoryPresets.h"
+#include "PresetFile.h"
+#include "SearchSpace.h"
+#include "TestKicks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+using namespace talmo::cli;
+using namespace talmo::cli::test;
+
+namespace
+{
+constexpr int kRate = 32000;
+} // namespace
+
+TEST(MatchCommand, BadOptionsAndReferencesGiveOneLineAndTheExitCodeTheHelpStates)
+{
+    const ScratchFolder scratch;
+    const auto kick = scratch.path("reference.wav"); // read only by the cases that get past the options
+    const auto silent = scratch.path("silent.wav");
+    const auto longFile = scratch.path("long.wav");
+    std::ofstream(scratch.path("notes.txt")) << "a text\n";
+    ASSERT_TRUE(talmo::match::kicks::writeWav(kick, std::vector<float>(kRate / 10, 0.1f), kRate));
+    ASSERT_TRUE(talmo::match::kicks::writeWav(silent, std::vector<float>(kRate, 0.0f), kRate));
+    ASSERT_TRUE(talmo::match::kicks::writeWav(longFile, std::vector<float>(11 * kRate, 0.0f), kRate));
+    const auto out = scratch.path("out.wav");
+    struct Case
+    {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        { { "--match" }, kExitUsage, "--match needs a value" },
+        { { "--match", kick, "--preset", "3" }, kExitUsage, "--match finds the sound itself; it does not take --preset" },
+        { { "--match", kick, "--set", "l1_tune=40" }, kExitUsage, "it does not take --set" },
+        { { "--match", kick, "--analyze" }, kExitUsage, "it does not take --analyze" },
+        { { "--match-seconds", "1", "-o", out }, kExitUsage, "--match-seconds only goes with --match" },
+        { { "--save-preset", scratch.path("p.talmopreset"), "-o", out }, kExitUsage, "--save-preset only goes with --match" },
+        { { "--match", kick, "--match-seconds", "0" }, kExitUsage, "--match-seconds: '0' is not a length" },
+        { { "--match", kick, "--match-seconds", "11" }, kExitUsage, "give seconds from 0.05 to 10" },
+        { { "--match", kick, "--match-effort", "5" }, kExitUsage, "--match-effort: '5' is not a factor; give 0.05 to 4" },
+        { { "--match-effort", "1", "-o", out }, kExitUsage, "--match-effort only goes with --match" },
+        { { "--match", kick, "-o", scratch.folder.getFullPathName().toStdString() }, kExitUsage, "is a folder" },
+        { { "--match", kick, "-o", kick }, kExitUsage, "the reference --match" },
+        { { "--match", scratch.path("missing.wav") }, kExitFailure, "cannot be read (No such file or directory)" },
+        { { "--match", scratch.path("notes.txt") }, kExitFailure, "is not audio that can be read" },
+        { { "--match", silent }, kExitUsage, "is silent" },
+        { { "--match", longFile }, kExitUsage, "is 11.0 s long" },
+        { { "--match", kick, "--save-preset", scratch.path("missing/p.talmopreset") }, kExitFailure, "does not exist" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = runTool(c.args, 2);
+        std::string shown;
+        for (const auto& a : c.args)
+            shown += a + " ";
+        EXPECT_EQ(run.code, c.code) << shown << "\n" << run.err;
+        EXPECT_NE(run.err.find("talmo-render: "), std::string::npos) << shown;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << shown << "\n" << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << "\n" << run.err;
+    }
+}
+
+TEST(MatchCommand, WritesTheMatchAndAPresetFileThatPlaysItAndReportsAsJson)
+{
+    const ScratchFolder scratch;
+    const auto reference = scratch.path("reference.wav");
+    const auto sound = talmo::match::paramsOf(talmo::buildFactoryPresets()[30].values);
+    ASSERT_TRUE(talmo::match::kicks::writeWav(reference, talmo::match::kicks::renderKick(sound, kRate, 1.0), kRate));
+    const auto bank = userBankFile();
+    const bool bankBefore = juce::File(bank).exists();
+
+    const auto run = runTool({ "--match", reference, "--match-seconds", "0.15", "--match-effort", "0.05", "-o", scratch.path("m.wav"),
+                               "--save-preset", scratch.path("m.talmopreset"), "--json" },
+                             2);
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    for (const char* field : { "\"match_distance_db\": ", "\"factory_preset\": {\"program\": 30,", "\"cents\": ",
+                               "\"compared_seconds\": 0.15", "\"interrupted\": false", "\"reference_rate\": 32000" })
+        EXPECT_NE(run.out.find(field), std::string::npos) << field << "\n" << run.out;
+    EXPECT_NE(run.err.find("matching: "), std::string::npos) << run.err;
+
+    double rate = 0;
+    const auto written = readWav(scratch.file("m.wav"), &rate);
+    EXPECT_EQ(rate, kRate);
+    ASSERT_FALSE(written.empty());
+    // The preset file plays the written sound.
+    const auto replay = runTool({ "--preset-file", scratch.path("m.talmopreset"), "--rate", std::to_string(kRate),
+                                  "-o", scratch.path("replay.wav") });
+    ASSERT_EQ(replay.code, kExitOk) << replay.err;
+    EXPECT_EQ(replay.err, "");
+    const auto replayed = readWav(scratch.file("replay.wav"));
+    ASSERT_EQ(replayed.size(), written.size());
+    EXPECT_EQ(replayed[0], written[0]);
+    EXPECT_EQ(juce::File(bank).exists(), bankBefore);
+}
