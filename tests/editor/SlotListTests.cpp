@@ -111,12 +111,13 @@ TEST_F(SlotListOnScreen, NothingOfTheListOrTheDialogStaysOnTheScreenOnceGone)
     auto* item = list->getChildComponent(list->getNumChildComponents() - 1);
     ASSERT_TRUE(after([&] { restAndClick(screenCentre(*item)); }, [] { return menuWindow() == nullptr; }));
     pumpMessages(kSettleMs); // the pointer stays where it clicked
-    EXPECT_TRUE(sameAsBare(listArea)) << "the list's picture stayed";
+    // A slow machine may take a moment longer to draw; a picture left behind stays until the pointer moves.
+    EXPECT_TRUE(pumpUntil([&] { return sameAsBare(listArea); })) << "the list's picture stayed";
     savePng(screen.grab(listArea), artefact("under-closed-slot-list.png"));
 
     const auto dialogArea = dialog->getScreenBounds();
     ASSERT_TRUE(after([&] { screen.key("Escape"); }, [&] { return panel().saveDialog() == nullptr; }));
     pumpMessages(kSettleMs);
-    EXPECT_TRUE(sameAsBare(dialogArea)) << "the dialog's picture stayed";
+    EXPECT_TRUE(pumpUntil([&] { return sameAsBare(dialogArea); })) << "the dialog's picture stayed";
     savePng(screen.grab(dialogArea), artefact("under-closed-save-dialog.png"));
 }
