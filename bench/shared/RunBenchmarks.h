@@ -3,7 +3,7 @@
 // The main of every benchmark program that runs the plug-in's code: a temporary HOME, so no user bank
 // is read or written, and the framework set up around the run.
 #include "../../tests/TemporaryHome.h"
-#include "RunSpecified.h"
+#include "BenchmarkMain.h"
 
 #include <juce_events/juce_events.h>
 
@@ -20,7 +20,7 @@ int runBenchmarks(int argc, char** argv, const char* homeTag, Prepare&& prepare)
 
     const juce::ScopedJuceInitialiser_GUI juce;
     prepare();
-    return runSpecified(argc, argv);
+    return benchmarkMain(argc, argv);
 }
 
 } // namespace talmo::bench

@@ -7,7 +7,7 @@ namespace talmo::bench
 {
 
 /** Runs the benchmarks named on the command line; 1 for an argument it does not know. */
-inline int runSpecified(int argc, char** argv)
+inline int benchmarkMain(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
