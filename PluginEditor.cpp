@@ -23,6 +23,7 @@
 #include "ui/panel/RepaintUnder.h"
 #include "ui/panel/SaveDialog.h"
 #include "ui/panel/VuNeedle.h"
+#include "ui/PanelTips.h"
 
 #include <cmath>
 
@@ -60,6 +61,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     : processor(p)
     , tickedByHostIdle(p.wrapperType == juce::AudioProcessor::wrapperType_LV2)
     , fft(talmo::panel::kPreviewFftOrder)
+    , valueMenu(p.apvts, p.presetManager, p.midiLearn, *this, lookAndFeel)
 {
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -95,6 +97,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     loadReadout->setBounds(cover(layout::loadReadout));
     buildHotSpots();
     buildModeCaptions();
+    talmo::panel::attachPanelTips(tooltipWindow, *this);
 
     addChildComponent(valuePopup);
     valuePopup.setAlwaysOnTop(true);
@@ -233,6 +236,7 @@ void TalmoPanel::buildModeCaptions()
     {
         auto& spot = own(std::make_unique<talmo::ui::HotSpot>());
         spot.setBounds(cover(layout::modeCaptions[position]));
+        tooltipWindow.add(&spot, talmo::panel::kModeCaptionTip);
         if (param != nullptr)
             spot.onClick = [param, value = param->convertTo0to1(static_cast<float>(position))] {
                 param->beginChangeGesture();
@@ -251,6 +255,7 @@ void TalmoPanel::bindKnob(talmo::ui::Knob& knob, const char* paramId)
         knob.setDoubleClickReturnValue(true, param->convertFrom0to1(param->getDefaultValue()),
                                        juce::ModifierKeys::altModifier);
     knob.addMouseListener(this, false);
+    knob.onContextMenu = [this, &knob, id = juce::String(paramId)] { valueMenu.show(id, knob); };
     // A turn by the user is heard on the screens at once, not at the next tick (still at most every 50 ms).
     knob.onTurnedByUser = [this] {
         if (nowMs() - lastPreviewMs > kPreviewIntervalMs)
@@ -286,7 +291,13 @@ void TalmoPanel::addState(const char* paramId, const char* assetName, bool inver
     if (processor.apvts.getParameter(paramId) != nullptr)
         buttonAttachments.push_back(
             std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(processor.apvts, paramId, button));
+    button.onContextMenu = [this, &button, id = juce::String(paramId)] { valueMenu.show(id, button); };
     controlForId[paramId] = &button;
+}
+
+void TalmoPanel::extendValueMenu(const juce::String& paramId, talmo::panel::MenuExtension extension)
+{
+    valueMenu.extend(paramId, std::move(extension));
 }
 
 juce::Component* TalmoPanel::controlFor(const juce::String& paramId) const
@@ -647,6 +658,7 @@ TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p) : j
     grip = std::make_unique<talmo::ui::ResizeGrip>(this, getConstrainer());
     addAndMakeVisible(*grip);
     grip->setAlwaysOnTop(true);
+    panel.tooltips().add(grip.get(), talmo::panel::kResizeGripTip);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const juce::Rectangle<int> area = display != nullptr ? display->userArea : juce::Rectangle<int>();

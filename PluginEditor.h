@@ -5,9 +5,11 @@
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
 #include "ui/panel/MeterLogic.h"
+#include "ui/panel/PanelTooltips.h"
 #include "ui/panel/PresetNotice.h"
 #include "ui/panel/PreviewRender.h"
 #include "ui/panel/SaveDialog.h"
+#include "ui/panel/ValueMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -91,6 +93,9 @@ public:
         is shown on the preset display and the dialog opens again with what was chosen. */
     void openSaveDialog(const std::optional<talmo::panel::SaveChoice>& retry = std::nullopt);
 
+    /** Adds items to one control's right-click menu, each time it opens. */
+    void extendValueMenu(const juce::String& paramId, talmo::panel::MenuExtension extension);
+
     // Read-only views for the editor's tests and tools.
     juce::Component* controlFor(const juce::String& paramId) const;
     const std::map<juce::Component*, juce::String>& knobParameters() const { return paramIdFor; }
@@ -110,6 +115,8 @@ public:
     talmo::panel::SaveDialog* saveDialog() const { return dynamic_cast<talmo::panel::SaveDialog*>(openDialog.getComponent()); }
     talmo::panel::PanelDialog* openPanelDialog() const { return openDialog.getComponent(); }
     talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
+    talmo::panel::ValueMenus& valueMenus() { return valueMenu; }
+    talmo::panel::PanelTooltips& tooltips() { return tooltipWindow; }
 
 private:
     template <class T>
@@ -182,6 +189,9 @@ private:
     std::array<std::atomic<float>*, 4> eqRaw {}; // the four band gains
     std::array<float, 4> eqGains {};
     std::optional<talmo::ui::EqResponse> eqResponse; // designed for eqGains
+
+    talmo::panel::ValueMenus valueMenu;
+    talmo::panel::PanelTooltips tooltipWindow { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoPanel)
 };

@@ -49,7 +49,10 @@ TalmoAudioProcessor::TalmoAudioProcessor()
 {
     engine.meters = &meters;
     for (const auto& row : talmo::allParams())
+    {
         rawParams.push_back(apvts.getRawParameterValue(row.id));
+        rangedParams.push_back(apvts.getParameter(row.id));
+    }
 
     presetManager.selectProgram(0); // a new instance sounds like, and reports, factory program 0
 }
@@ -128,25 +131,78 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
                 std::swap(hits[static_cast<size_t>(j - 1)], hits[static_cast<size_t>(j)]);
     }
 
-    const auto params = snapshot();
+    std::array<ControllerChange, kMaxControllerChangesPerBlock> changes;
+    int numChanges = 0;
+    const auto addControllers = [&](const juce::MidiBuffer& events) {
+        for (const auto event : events)
+        {
+            if (numChanges >= kMaxControllerChangesPerBlock)
+                break;
+            const auto* bytes = event.data;
+            if (event.numBytes < 3 || (bytes[0] & 0xF0) != 0xB0)
+                continue;
+            const int row = midiLearn.take(bytes[1]);
+            if (row < 0 || static_cast<size_t>(row) >= rangedParams.size() || rangedParams[static_cast<size_t>(row)] == nullptr)
+                continue;
+            const int offset = std::clamp(event.samplePosition, 0, std::max(n - 1, 0));
+            changes[static_cast<size_t>(numChanges++)] = { offset, row, static_cast<float>(bytes[2] & 0x7F) / 127.0f };
+        }
+    };
+    addControllers(midi);
+    if (const auto* extra = cycleMidi.load(std::memory_order_acquire); extra != nullptr && ! extra->isEmpty())
+    {
+        addControllers(*extra);
+        for (int i = 1; i < numChanges; ++i)
+            for (int j = i; j > 0 && changes[static_cast<size_t>(j - 1)].offset > changes[static_cast<size_t>(j)].offset; --j)
+                std::swap(changes[static_cast<size_t>(j - 1)], changes[static_cast<size_t>(j)]);
+    }
+
+    auto params = snapshot();
+    const auto& rows = talmo::allParams();
+    // A controller's value the host has not been told yet stands in for the parameter's older one.
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (float normalised = 0; midiLearn.undelivered(static_cast<int>(row), normalised) && rangedParams[row] != nullptr)
+            params.set(rows[row], rangedParams[row]->convertFrom0to1(normalised));
 
     buffer.clear();
-    if (buffer.getNumChannels() >= 2)
+    const bool stereo = buffer.getNumChannels() >= 2;
+    if (buffer.getNumChannels() == 1 && monoScratch.size() < static_cast<size_t>(n))
+        monoScratch.resize(static_cast<size_t>(n), 0.0f); // only when the host exceeds its announced block
+    if (buffer.getNumChannels() >= 1)
     {
-        engine.process(buffer.getWritePointer(0), buffer.getWritePointer(1), n, params, hits.data(), numHits,
-                       nullptr);
-    }
-    else if (buffer.getNumChannels() == 1)
-    {
-        if (monoScratch.size() < static_cast<size_t>(n))
-            monoScratch.resize(static_cast<size_t>(n), 0.0f); // only when the host exceeds its announced block
         float* left = buffer.getWritePointer(0);
-        engine.process(left, monoScratch.data(), n, params, hits.data(), numHits, nullptr);
-        for (int i = 0; i < n; ++i)
-            left[i] = (left[i] + monoScratch[static_cast<size_t>(i)]) * 0.5f;
+        float* right = stereo ? buffer.getWritePointer(1) : monoScratch.data();
+        // The block is rendered in spans, each controller's value taking effect at its own sample.
+        int start = 0, firstHit = 0;
+        for (int c = 0; c <= numChanges; ++c)
+        {
+            const int end = c < numChanges ? changes[static_cast<size_t>(c)].offset : n;
+            if (end > start || c == numChanges)
+                renderSpan(left, right, start, end, params, hits.data(), numHits, firstHit);
+            start = std::max(start, end);
+            if (c < numChanges)
+            {
+                const auto& change = changes[static_cast<size_t>(c)];
+                const auto row = static_cast<size_t>(change.row);
+                params.set(rows[row], rangedParams[row]->convertFrom0to1(change.normalised));
+                midiLearn.post(change.row, change.normalised);
+            }
+        }
+        if (!stereo)
+            for (int i = 0; i < n; ++i)
+                left[i] = (left[i] + monoScratch[static_cast<size_t>(i)]) * 0.5f;
     }
 
     midi.clear();
+}
+
+void TalmoAudioProcessor::renderSpan(float* left, float* right, int start, int end, const talmo::Params& params,
+                                     talmo::MidiHit* hits, int numHits, int& firstHit)
+{
+    const int first = firstHit;
+    while (firstHit < numHits && (hits[firstHit].offset < end || end <= start))
+        hits[firstHit++].offset -= start;
+    engine.process(left + start, right + start, end - start, params, hits + first, firstHit - first, nullptr);
 }
 
 juce::AudioProcessorEditor* TalmoAudioProcessor::createEditor()
@@ -169,6 +225,7 @@ const juce::String TalmoAudioProcessor::getProgramName(int index)
 void TalmoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     talmo::hoststate::write(apvts, presetManager.currentIndex, destData);
+    talmo::midilearnstate::addToBlob(midiLearn, destData);
 }
 
 void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
@@ -177,6 +234,7 @@ void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     int index = 0;
     if (talmo::hoststate::read(apvts, data, sizeInBytes, PresetManager::kNumPrograms - 1, index))
         presetManager.currentIndex = index;
+    talmo::midilearnstate::readFromBlob(midiLearn, apvts.state, data, sizeInBytes);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -3,6 +3,8 @@
 #include "KickEngine.h"
 #include "Meters.h"
 #include "Params.h"
+#include "state/MidiLearn.h"
+#include "state/MidiLearnState.h"
 #include "state/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -63,14 +65,31 @@ public:
         offsets in the block: the stand-alone app's JACK input fills this on the audio thread before each cycle. */
     std::atomic<const juce::MidiBuffer*> cycleMidi { nullptr };
     talmo::KickEngine engine;
+    /** Learnt controllers; their values reach the host through midiLearnDelivery. */
+    talmo::MidiLearn midiLearn;
 
 private:
     static constexpr int kMaxHitsPerBlock = 64;
+    static constexpr int kMaxControllerChangesPerBlock = 64;
+
+    struct ControllerChange
+    {
+        int offset;
+        int row;
+        float normalised;
+    };
+
+    /** Renders samples start ... end - 1 of the block with the hits that fall there (from hits[firstHit] on,
+        in time order); firstHit moves past them. */
+    void renderSpan(float* left, float* right, int start, int end, const talmo::Params& params,
+                    talmo::MidiHit* hits, int numHits, int& firstHit);
 
     /** Tells every listener (the host's wrapper) the current value of every parameter. Message thread. */
     void announceParameterValues();
 
     std::vector<std::atomic<float>*> rawParams;
+    std::vector<juce::RangedAudioParameter*> rangedParams; // by table row, for controller values
+    talmo::midilearnstate::HostDelivery midiLearnDelivery { midiLearn, *this };
     std::vector<float> monoScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoAudioProcessor)

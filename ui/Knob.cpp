@@ -3,6 +3,7 @@
 #include "ui/Colours.h"
 
 #include <cmath>
+#include <utility>
 
 namespace talmo::ui
 {
@@ -48,6 +49,13 @@ bool Knob::isFine(const juce::ModifierKeys& mods)
 
 void Knob::mouseDown(const juce::MouseEvent& e)
 {
+    menuClick = e.mods.isPopupMenu() && onContextMenu != nullptr;
+    if (menuClick)
+    {
+        dragging = false;
+        onContextMenu();
+        return;
+    }
     juce::Slider::mouseDown(e); // the drag gesture, or the Alt-click reset
     dragging = isEnabled() && !e.mods.isAltDown() && !e.mods.isPopupMenu();
     dragProportion = valueToProportionOfLength(getValue());
@@ -73,7 +81,8 @@ void Knob::mouseDrag(const juce::MouseEvent& e)
 void Knob::mouseUp(const juce::MouseEvent& e)
 {
     dragging = false;
-    juce::Slider::mouseUp(e);
+    if (!std::exchange(menuClick, false))
+        juce::Slider::mouseUp(e);
 }
 
 void Knob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

@@ -30,6 +30,8 @@ public:
 
     /** Called after the user's drag or wheel changed the value (not a host's or a preset's change). */
     std::function<void()> onTurnedByUser;
+    /** Called on a right-click (a pop-up menu click), which then neither drags nor starts a gesture. */
+    std::function<void()> onContextMenu;
 
     /** Whether these modifiers ask for fine adjustment. */
     static bool isFine(const juce::ModifierKeys& mods);
@@ -53,6 +55,7 @@ public:
 
 private:
     bool dragging = false;
+    bool menuClick = false;
     double dragProportion = 0;       // unsnapped, so that fine steps below a choice's interval add up
     juce::Point<float> lastDragPosition;
 

@@ -1,5 +1,7 @@
 #include "ui/StateButton.h"
 
+#include <utility>
+
 namespace talmo::ui
 {
 
@@ -14,6 +16,27 @@ StateButton::StateButton(const juce::String& name, bool invertedFrames)
 void StateButton::paintButton(juce::Graphics& g, bool, bool)
 {
     strip.draw(g, frameShown(), getLocalBounds().toFloat(), 1.0f);
+}
+
+void StateButton::mouseDown(const juce::MouseEvent& e)
+{
+    menuClick = e.mods.isPopupMenu() && onContextMenu != nullptr;
+    if (menuClick)
+        onContextMenu();
+    else
+        juce::Button::mouseDown(e);
+}
+
+void StateButton::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!menuClick)
+        juce::Button::mouseDrag(e);
+}
+
+void StateButton::mouseUp(const juce::MouseEvent& e)
+{
+    if (!std::exchange(menuClick, false))
+        juce::Button::mouseUp(e);
 }
 
 } // namespace talmo::ui

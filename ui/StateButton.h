@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace talmo::ui
 {
 
@@ -20,8 +22,17 @@ public:
 
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
+    /** A right-click (a pop-up menu click) calls this instead of pressing the button. */
+    std::function<void()> onContextMenu;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+
     Strip strip;
     const bool inverted;
+
+private:
+    bool menuClick = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StateButton)
 };

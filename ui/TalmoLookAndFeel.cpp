@@ -15,6 +15,12 @@ const juce::Colour kDialogBackground { 0xff1b1c1e };
 const juce::Colour kFieldBackground { 0xff070b12 };
 const juce::Colour kOutline { 0xff3a3c40 };
 const juce::Colour kHighlight { 0xff1d3d66 };
+constexpr float kTipFont = 14.0f;
+constexpr int kTipPadX = 8;
+constexpr int kTipHeight = 22;
+constexpr int kTipBelowPointer = 20;
+constexpr float kTipCorner = 3.0f;
+constexpr juce::uint8 kTipBorderAlpha = 0x80;
 } // namespace
 
 TalmoLookAndFeel::TalmoLookAndFeel()
@@ -73,6 +79,27 @@ juce::Font TalmoLookAndFeel::getAlertWindowTitleFont()
 juce::Font TalmoLookAndFeel::getAlertWindowMessageFont()
 {
     return Fonts::label(kBodyFont);
+}
+
+juce::Rectangle<int> TalmoLookAndFeel::getTooltipBounds(const juce::String& tipText, juce::Point<int> position,
+                                                        juce::Rectangle<int> parentArea)
+{
+    const int w = juce::roundToInt(Fonts::label(kTipFont).getStringWidthFloat(tipText)) + 2 * kTipPadX;
+    return juce::Rectangle<int>(position.x - w / 2, position.y + kTipBelowPointer, w, kTipHeight)
+        .constrainedWithin(parentArea);
+}
+
+void TalmoLookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    const auto body = juce::Rectangle<int>(width, height).toFloat();
+    g.fillAll(juce::Colours::black);
+    g.setColour(col::popupBg);
+    g.fillRoundedRectangle(body, kTipCorner);
+    g.setColour(col::led.withAlpha(kTipBorderAlpha));
+    g.drawRoundedRectangle(body.reduced(0.5f), kTipCorner, 1.0f);
+    g.setFont(Fonts::label(kTipFont));
+    g.setColour(col::label);
+    g.drawText(text, body.reduced(static_cast<float>(kTipPadX), 0.0f), juce::Justification::centred, false);
 }
 
 juce::Font TalmoLookAndFeel::getPopupMenuFont()

@@ -1,0 +1,65 @@
+#pragma once
+
+// The MIDI learn map: which controller (CC 0-127, on any channel) drives which parameter, shared lock-free
+// between the message thread and the audio thread.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace talmo
+{
+
+/** Parameters are named by table row. One controller drives one parameter and a parameter follows one
+    controller: learning either again moves it. A controller's value reaches the audio at once and the host
+    later, from the message thread; until the host has it, the audio thread keeps the controller's value in
+    place of the parameter's own (which still shows the value before). */
+class MidiLearn
+{
+public:
+    static constexpr int kNumControllers = 128;
+    static constexpr int kMaxParams = 64;
+    static constexpr int kNone = -1;
+
+    MidiLearn() { clear(); }
+
+    // Message thread.
+    /** The next controller that arrives is learnt for this parameter. */
+    void arm(int param) { armedParam.store(param, std::memory_order_release); }
+    void disarm() { armedParam.store(kNone, std::memory_order_release); }
+    int armed() const { return armedParam.load(std::memory_order_acquire); }
+    /** The controller of a parameter, or kNone. */
+    int controllerFor(int param) const;
+    void forget(int param);
+    /** Maps a controller (0-127) to a parameter, taking it from any other and the parameter from any other
+        controller; out-of-range numbers are ignored. Also what learning does on the audio thread. */
+    void assign(int controller, int param);
+    void clear();
+    /** Calls back once with each parameter's value that the audio thread took since the last delivery. */
+    void deliver(const std::function<void(int param, float normalised)>& toHost);
+
+    // Audio thread: no allocation, no lock.
+    /** The parameter a controller drives, after learning it if a parameter is armed; kNone for none. */
+    int take(int controller);
+    /** Records a controller's value (0-1) for a parameter, to be delivered. */
+    void post(int param, float normalised);
+    /** True, with the value, while a value posted for a parameter has not been delivered to the host. */
+    bool undelivered(int param, float& normalised) const;
+
+private:
+    struct Posted
+    {
+        std::atomic<float> normalised { 0.0f };
+        std::atomic<uint32_t> posted { 0 };
+        std::atomic<uint32_t> delivered { 0 };
+    };
+
+    static bool isParam(int param) { return param >= 0 && param < kMaxParams; }
+
+    std::array<std::atomic<int>, kNumControllers> paramOfController {};
+    std::atomic<int> armedParam { kNone };
+    std::array<Posted, kMaxParams> values;
+};
+
+} // namespace talmo
