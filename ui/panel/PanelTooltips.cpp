@@ -30,13 +30,21 @@ const PanelTooltips::Tip* PanelTooltips::find(juce::Component& component) const
             return &it->second;
 
     // Screens and read-outs let the pointer through to the panel.
-    if (&component != &panel)
-        return nullptr;
-    const auto at = panel.getMouseXYRelative();
+    return &component == &panel ? findAt(panel.getMouseXYRelative()) : nullptr;
+}
+
+const PanelTooltips::Tip* PanelTooltips::findAt(juce::Point<int> at) const
+{
     for (const auto& [c, tip] : tips)
         if (c->getParentComponent() == &panel && c->isVisible() && c->getBounds().contains(at))
             return &tip;
     return nullptr;
+}
+
+juce::String PanelTooltips::tipAt(juce::Point<int> panelPosition) const
+{
+    const auto* tip = findAt(panelPosition);
+    return tip != nullptr ? tip->text : juce::String();
 }
 
 juce::String PanelTooltips::tipOf(juce::Component* component) const
@@ -51,7 +59,7 @@ juce::String PanelTooltips::getTipFor(juce::Component& component)
         || component.isCurrentlyBlockedByAnotherModalComponent())
         return {};
     const auto* tip = find(component);
-    const auto now = juce::Time::getApproximateMillisecondCounter();
+    const auto now = juce::Time::getMillisecondCounter();
     if (&component != hovered)
     {
         hovered = &component;

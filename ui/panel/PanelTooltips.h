@@ -28,6 +28,9 @@ public:
     /** The tip registered for a component, with no delay and no pointer check. */
     juce::String tipOf(juce::Component* component) const;
 
+    /** The tip of the panel's child whose bounds hold a panel position, for a pointer the child lets through. */
+    juce::String tipAt(juce::Point<int> panelPosition) const;
+
 private:
     struct Tip
     {
@@ -36,6 +39,7 @@ private:
     };
 
     const Tip* find(juce::Component& component) const;
+    const Tip* findAt(juce::Point<int> panelPosition) const;
 
     juce::Component& panel;
     std::map<juce::Component*, Tip> tips;

@@ -29,8 +29,8 @@ ValueEntry::ValueEntry(const juce::String& name, const juce::String& shownValue,
     field.onReturnKey = [this] { submit(); };
     field.onEscapeKey = [this] { dismiss(); };
     field.onFocusLost = [this] { dismiss(); };
-    field.onTextChange = [this] {
-        if (message.isNotEmpty())
+    field.onTextChange = [this] { // told asynchronously: the text may be the one the message is about
+        if (message.isNotEmpty() && field.getText() != messageFor)
         {
             message.clear();
             repaint();
@@ -44,7 +44,8 @@ void ValueEntry::submit()
 {
     if (closing)
         return;
-    message = take(field.getText());
+    messageFor = field.getText();
+    message = take(messageFor);
     if (message.isEmpty())
         dismiss();
     else

@@ -38,6 +38,7 @@ public:
 
 private:
     Take take;
+    juce::String messageFor; // the text the message is about
     bool closing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ValueEntry)
