@@ -14,6 +14,16 @@ juce::NormalisableRange<float> rangeOf(const talmo::ParamDef& row)
 {
     return { row.minValue, row.maxValue, 0.0f, row.skew, false };
 }
+
+/** Puts the first count events in time order, equal offsets in the order they came: the host's first. Each
+    list arrives in time order, so the sort has little to do. */
+template <class Event, size_t N>
+void sortByOffset(std::array<Event, N>& events, int count)
+{
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && events[static_cast<size_t>(j - 1)].offset > events[static_cast<size_t>(j)].offset; --j)
+            std::swap(events[static_cast<size_t>(j - 1)], events[static_cast<size_t>(j)]);
+}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout TalmoAudioProcessor::createParameterLayout()
@@ -125,10 +135,7 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
     if (const auto* extra = cycleMidi.load(std::memory_order_acquire); extra != nullptr && ! extra->isEmpty())
     {
         addNoteOns(*extra);
-        // Each list is in time order, the engine takes one: equal offsets keep the host's first.
-        for (int i = 1; i < numHits; ++i)
-            for (int j = i; j > 0 && hits[static_cast<size_t>(j - 1)].offset > hits[static_cast<size_t>(j)].offset; --j)
-                std::swap(hits[static_cast<size_t>(j - 1)], hits[static_cast<size_t>(j)]);
+        sortByOffset(hits, numHits); // the engine takes one list
     }
 
     std::array<ControllerChange, kMaxControllerChangesPerBlock> changes;
@@ -152,9 +159,7 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
     if (const auto* extra = cycleMidi.load(std::memory_order_acquire); extra != nullptr && ! extra->isEmpty())
     {
         addControllers(*extra);
-        for (int i = 1; i < numChanges; ++i)
-            for (int j = i; j > 0 && changes[static_cast<size_t>(j - 1)].offset > changes[static_cast<size_t>(j)].offset; --j)
-                std::swap(changes[static_cast<size_t>(j - 1)], changes[static_cast<size_t>(j)]);
+        sortByOffset(changes, numChanges);
     }
 
     auto params = snapshot();

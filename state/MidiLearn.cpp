@@ -24,7 +24,7 @@ void MidiLearn::forget(int param)
 
 void MidiLearn::assign(int controller, int param)
 {
-    if (controller < 0 || controller >= kNumControllers || !isParam(param))
+    if (controller < 0 || controller >= kFirstModeMessage || !isParam(param))
         return;
     forget(param);
     paramOfController[static_cast<size_t>(controller)].store(param, std::memory_order_release);
@@ -54,7 +54,7 @@ void MidiLearn::deliver(const std::function<void(int param, float normalised)>& 
 
 int MidiLearn::take(int controller)
 {
-    if (controller < 0 || controller >= kNumControllers)
+    if (controller < 0 || controller >= kFirstModeMessage)
         return kNone;
     int learning = armedParam.load(std::memory_order_acquire);
     if (learning != kNone && armedParam.compare_exchange_strong(learning, kNone, std::memory_order_acq_rel))

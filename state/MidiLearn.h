@@ -1,6 +1,6 @@
 #pragma once
 
-// The MIDI learn map: which controller (CC 0-127, on any channel) drives which parameter, shared lock-free
+// The MIDI learn map: which controller (CC 0-119, on any channel) drives which parameter, shared lock-free
 // between the message thread and the audio thread.
 
 #include <array>
@@ -19,6 +19,8 @@ class MidiLearn
 {
 public:
     static constexpr int kNumControllers = 128;
+    /** 120-127 are channel mode messages (all notes off, reset, ...), which a keyboard sends unasked: never learnt. */
+    static constexpr int kFirstModeMessage = 120;
     static constexpr int kMaxParams = 64;
     static constexpr int kNone = -1;
 
@@ -32,8 +34,8 @@ public:
     /** The controller of a parameter, or kNone. */
     int controllerFor(int param) const;
     void forget(int param);
-    /** Maps a controller (0-127) to a parameter, taking it from any other and the parameter from any other
-        controller; out-of-range numbers are ignored. Also what learning does on the audio thread. */
+    /** Maps a controller (0-119) to a parameter, taking it from any other and the parameter from any other
+        controller; other numbers are ignored. Also what learning does on the audio thread. */
     void assign(int controller, int param);
     void clear();
     /** Calls back once with each parameter's value that the audio thread took since the last delivery. */

@@ -17,7 +17,7 @@ inline constexpr const char* kTag = "MIDI_LEARN";
 void write(const MidiLearn& learn, juce::XmlElement& root);
 
 /** Makes the map the one of a state root: empty when the root has none. Entries naming no parameter or a
-    controller outside 0-127 are skipped; of two entries for one controller or parameter the later wins. */
+    controller outside 0-119 are skipped; of two entries for one controller or parameter the later wins. */
 void read(MidiLearn& learn, const juce::XmlElement& root);
 
 /** Adds the map to a saved-state blob as the host-state code wrote it. */

@@ -1,6 +1,6 @@
 // The panel's tooltips on the real editor, and pictures of the value menu, the value field and a tooltip
 // (artefacts/value-menu.png, value-entry.png, tooltip.png).
-#include "PanelTestSupport.h"
+#include "DialogTestSupport.h"
 
 #include "ui/Colours.h"
 #include "ui/EqDisplay.h"
@@ -25,14 +25,6 @@ namespace
 juce::File artefacts()
 {
     return juce::File(TALMO_ARTEFACT_DIR);
-}
-
-bool savePng(const juce::Image& image, const juce::File& file)
-{
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
 juce::Rectangle<int> coverOf(layout::Bounds b)

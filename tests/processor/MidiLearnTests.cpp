@@ -136,11 +136,17 @@ TEST(MidiLearn, OneControllerDrivesOneParameterAndAParameterFollowsOneController
     learn.assign(1, 6); // controller 1 moves to 6, which leaves controller 2
     EXPECT_EQ(mapOf(learn), (std::map<int, int> { { 1, 6 } }));
     learn.assign(3, 5);
+    learn.assign(120, 7); // a channel mode message
     learn.assign(128, 7);
     learn.assign(-1, 7);
     learn.assign(4, talmo::MidiLearn::kMaxParams);
     EXPECT_EQ(mapOf(learn), (std::map<int, int> { { 1, 6 }, { 3, 5 } }));
     EXPECT_EQ(learn.take(200), talmo::MidiLearn::kNone);
+    learn.arm(9);
+    EXPECT_EQ(learn.take(123), talmo::MidiLearn::kNone) << "all notes off is not learnt";
+    EXPECT_EQ(learn.armed(), 9) << "and the parameter waits on";
+    EXPECT_EQ(learn.take(11), 9);
+    learn.forget(9);
     learn.forget(6);
     EXPECT_EQ(mapOf(learn), (std::map<int, int> { { 3, 5 } }));
 }
@@ -194,6 +200,7 @@ TEST(MidiLearn, EntriesOfTheSavedMapThatNameNoControllerOrParameterAreSkipped)
         { "good", R"(<CC number="74" param="l1_tune"/>)", { { 74, row("l1_tune") } } },
         { "unknown parameter", R"(<CC number="74" param="l9_tune"/>)", {} },
         { "controller too high", R"(<CC number="128" param="l1_tune"/>)", {} },
+        { "a channel mode message", R"(<CC number="121" param="l1_tune"/>)", {} },
         { "negative controller", R"(<CC number="-1" param="l1_tune"/>)", {} },
         { "not a number", R"(<CC number="7x" param="l1_tune"/>)", {} },
         { "missing number", R"(<CC param="l1_tune"/>)", {} },
