@@ -165,9 +165,10 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
     auto params = snapshot();
     const auto& rows = talmo::allParams();
     // A controller's value the host has not been told yet stands in for the parameter's older one.
-    for (size_t row = 0; row < rows.size(); ++row)
-        if (float normalised = 0; midiLearn.undelivered(static_cast<int>(row), normalised) && rangedParams[row] != nullptr)
-            params.set(rows[row], rangedParams[row]->convertFrom0to1(normalised));
+    if (midiLearn.anyUndelivered())
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (float normalised = 0; midiLearn.undelivered(static_cast<int>(row), normalised) && rangedParams[row] != nullptr)
+                params.set(rows[row], rangedParams[row]->convertFrom0to1(normalised));
 
     buffer.clear();
     const bool stereo = buffer.getNumChannels() >= 2;

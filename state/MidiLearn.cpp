@@ -39,6 +39,8 @@ void MidiLearn::clear()
 
 void MidiLearn::deliver(const std::function<void(int param, float normalised)>& toHost)
 {
+    // Every value posted before this total was read is delivered below; one posted later keeps the totals apart.
+    const auto total = postedTotal.load(std::memory_order_acquire);
     for (int param = 0; param < kMaxParams; ++param)
     {
         auto& slot = values[static_cast<size_t>(param)];
@@ -50,6 +52,7 @@ void MidiLearn::deliver(const std::function<void(int param, float normalised)>& 
         toHost(param, slot.normalised.load(std::memory_order_acquire));
         slot.delivered.store(posted, std::memory_order_release);
     }
+    deliveredTotal.store(total, std::memory_order_release);
 }
 
 int MidiLearn::take(int controller)
@@ -69,6 +72,7 @@ void MidiLearn::post(int param, float normalised)
     auto& slot = values[static_cast<size_t>(param)];
     slot.normalised.store(normalised, std::memory_order_release);
     slot.posted.fetch_add(1, std::memory_order_acq_rel);
+    postedTotal.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool MidiLearn::undelivered(int param, float& normalised) const

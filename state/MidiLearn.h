@@ -48,6 +48,11 @@ public:
     void post(int param, float normalised);
     /** True, with the value, while a value posted for a parameter has not been delivered to the host. */
     bool undelivered(int param, float& normalised) const;
+    /** Whether any posted value waits for delivery: a block with none asks no parameter. */
+    bool anyUndelivered() const
+    {
+        return postedTotal.load(std::memory_order_acquire) != deliveredTotal.load(std::memory_order_acquire);
+    }
 
 private:
     struct Posted
@@ -62,6 +67,8 @@ private:
     std::array<std::atomic<int>, kNumControllers> paramOfController {};
     std::atomic<int> armedParam { kNone };
     std::array<Posted, kMaxParams> values;
+    std::atomic<uint32_t> postedTotal { 0 };    // counted after each slot's own count
+    std::atomic<uint32_t> deliveredTotal { 0 }; // the total a delivery had seen before it began
 };
 
 } // namespace talmo

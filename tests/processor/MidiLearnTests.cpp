@@ -103,9 +103,11 @@ TEST(MidiLearn, TheHostIsToldTheControllersValueFromTheMessageThread)
     EXPECT_TRUE(p->midiLearn.undelivered(row("od_drive"), held));
     EXPECT_EQ(held, 1.0f) << "the block's last value";
 
+    EXPECT_TRUE(p->midiLearn.anyUndelivered());
     talmo::midilearnstate::HostDelivery(p->midiLearn, *p).deliver();
     EXPECT_EQ(param(*p, "od_drive").getValue(), 1.0f);
     EXPECT_FALSE(p->midiLearn.undelivered(row("od_drive"), held));
+    EXPECT_FALSE(p->midiLearn.anyUndelivered());
 
     // Once delivered, the host's own automation rules again.
     setPlain(*p, "od_drive", 0.25f);
