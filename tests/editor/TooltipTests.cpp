@@ -77,15 +77,15 @@ TEST_F(Tooltips, EveryControlHotSpotScreenAndTheGripHasItsOneLine)
 
 TEST_F(Tooltips, ScreensThatLetThePointerThroughAreFoundByPosition)
 {
-    const std::pair<layout::Bounds, const char*> cases[] = {
-        { layout::scopes[1], layout::kLayerScopeTip },
-        { layout::loadReadout, layout::kLoadTip },
-        { layout::presetDisplay, layout::kPresetScreenTip },
-        { layout::vus[0].bounds(), layout::kVuTip },
+    const std::pair<juce::Point<int>, const char*> cases[] = {
+        { coverOf(layout::scopes[1]).getCentre(), layout::kLayerScopeTip },
+        { coverOf(layout::loadReadout).getCentre(), layout::kLoadTip },
+        { coverOf(layout::vus[0].bounds()).getCentre(), layout::kVuTip },
+        { { 300, 160 }, layout::kPresetScreenTip }, // between the preset display's hot-spots
+        { { 2, 2 }, "" },                          // the bare panel
     };
-    for (const auto& [bounds, text] : cases)
-        EXPECT_EQ(tips().tipAt(coverOf(bounds).getCentre()), text);
-    EXPECT_EQ(tips().tipAt({ 2, 2 }), "") << "the bare panel";
+    for (const auto& [at, text] : cases)
+        EXPECT_EQ(tips().tipAt(at), text) << at.toString();
 }
 
 TEST_F(Tooltips, AKnobsTipWaitsLongerThanTheValuePopUpAndAHotSpotsDoesNot)

@@ -36,8 +36,12 @@ const PanelTooltips::Tip* PanelTooltips::find(juce::Component& component) const
 const PanelTooltips::Tip* PanelTooltips::findAt(juce::Point<int> at) const
 {
     for (const auto& [c, tip] : tips)
-        if (c->getParentComponent() == &panel && c->isVisible() && c->getBounds().contains(at))
+    {
+        bool takesClicks = false, childrenTakeClicks = false;
+        c->getInterceptsMouseClicks(takesClicks, childrenTakeClicks);
+        if (!takesClicks && c->getParentComponent() == &panel && c->isVisible() && c->getBounds().contains(at))
             return &tip;
+    }
     return nullptr;
 }
 

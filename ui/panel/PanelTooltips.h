@@ -28,7 +28,7 @@ public:
     /** The tip registered for a component, with no delay and no pointer check. */
     juce::String tipOf(juce::Component* component) const;
 
-    /** The tip of the panel's child whose bounds hold a panel position, for a pointer the child lets through. */
+    /** The tip of the panel's child that lets the pointer through and whose bounds hold a panel position. */
     juce::String tipAt(juce::Point<int> panelPosition) const;
 
 private:
