@@ -76,8 +76,13 @@ void HostDelivery::deliver()
 {
     const auto& params = processor.getParameters();
     learn.deliver([&params](int row, float normalised) {
-        if (row < params.size())
-            params[row]->setValueNotifyingHost(normalised);
+        if (row >= params.size())
+            return;
+        // A switch or a choice is told the step the audio plays, not the controller's raw share.
+        auto* param = params[row];
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param); ranged != nullptr && ranged->isDiscrete())
+            normalised = ranged->convertTo0to1(ranged->convertFrom0to1(normalised));
+        param->setValueNotifyingHost(normalised);
     });
 }
 

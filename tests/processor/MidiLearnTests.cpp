@@ -109,6 +109,15 @@ TEST(MidiLearn, TheHostIsToldTheControllersValueFromTheMessageThread)
     EXPECT_FALSE(p->midiLearn.undelivered(row("od_drive"), held));
     EXPECT_FALSE(p->midiLearn.anyUndelivered());
 
+    // A switch and a choice are told the step they play.
+    p->midiLearn.assign(8, row("l2_mute"));
+    p->midiLearn.assign(9, row("od_mode"));
+    render(*p, kBlockSize, { { controller(1, 8, 64), 0 }, { controller(1, 9, 80), 0 } });
+    talmo::midilearnstate::HostDelivery(p->midiLearn, *p).deliver();
+    EXPECT_EQ(param(*p, "l2_mute").getValue(), 1.0f);
+    EXPECT_EQ(param(*p, "od_mode").getCurrentValueAsText(), "GERMANIUM");
+    EXPECT_FLOAT_EQ(param(*p, "od_mode").getValue(), 2.0f / 3.0f);
+
     // Once delivered, the host's own automation rules again.
     setPlain(*p, "od_drive", 0.25f);
     EXPECT_FLOAT_EQ(p->snapshot().odDrive, 0.25f);
