@@ -15,7 +15,9 @@
 #include "ui/PanelLayout.h"
 #include "ui/ResizeGrip.h"
 #include "ui/StateButton.h"
+#include "ui/panel/BrowserScreen.h"
 #include "ui/panel/DeleteDialog.h"
+#include "ui/panel/LoudnessMatch.h"
 #include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
@@ -60,6 +62,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     : processor(p)
     , tickedByHostIdle(p.wrapperType == juce::AudioProcessor::wrapperType_LV2)
     , fft(talmo::panel::kPreviewFftOrder)
+    , browserSettings(p.presetManager.folder())
 {
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -72,6 +75,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
         eqRaw[b] = processor.apvts.getRawParameterValue(kEqBandIds[b]);
 
     buildScreens();
+    buildPresetBrowser(); // under the glass, as the screen it covers
     for (const auto& row : layout::assets)
         if (row.glass)
         {
@@ -116,6 +120,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
 TalmoPanel::~TalmoPanel()
 {
     stopTimer();
+    processor.auditionGain.setDb(0.0f); // no matched gain outlives the panel that shows it
     if (menuShowing)
         juce::PopupMenu::dismissAllActiveMenus(); // its look-and-feel goes with the panel
     if (auto* dialog = openDialog.getComponent())
@@ -204,18 +209,26 @@ void TalmoPanel::buildHotSpots()
         {
             case layout::HotSpotRole::preset:
                 presetSpot = &spot;
-                spot.onClick = [this] { showBrowser(talmo::panel::displayMenu); };
+                spot.onClick = [this] {
+                    if (browserScreen->isVisible())
+                        closePresetBrowser();
+                    else
+                        openPresetBrowser();
+                };
+                spot.onMenu = [this] { showBrowser(talmo::panel::displayMenu); };
                 spot.onWheel = [this](int step) { stepPreset(step); };
                 break;
             case layout::HotSpotRole::previous: spot.onClick = [this] { stepPreset(-1); }; break;
             case layout::HotSpotRole::next: spot.onClick = [this] { stepPreset(+1); }; break;
             case layout::HotSpotRole::factory:
                 factorySpot = &spot;
-                spot.onClick = [this] { showBrowser(talmo::panel::factoryMenu); };
+                spot.onClick = [this] { openPresetBrowser(); };
+                spot.onMenu = [this] { showBrowser(talmo::panel::factoryMenu); };
                 break;
             case layout::HotSpotRole::user:
                 userSpot = &spot;
-                spot.onClick = [this] { showBrowser(talmo::panel::userMenu); };
+                spot.onClick = [this] { openPresetBrowser(); };
+                spot.onMenu = [this] { showBrowser(talmo::panel::userMenu); };
                 break;
             case layout::HotSpotRole::save: spot.onClick = [this] { openSaveDialog(); }; break;
             case layout::HotSpotRole::load:
@@ -342,6 +355,12 @@ void TalmoPanel::mouseUp(const juce::MouseEvent& e)
         hidePopup();
 }
 
+void TalmoPanel::mouseDown(const juce::MouseEvent& e)
+{
+    if (paramIdFor.count(e.eventComponent) != 0)
+        endMatch(); // touching a control ends a matched audition, even before the value moves
+}
+
 void TalmoPanel::hidePopup()
 {
     valuePopup.setVisible(false);
@@ -434,6 +453,10 @@ void TalmoPanel::computePreview()
         scopes[k]->repaint();
     }
     eqDisplay->responseChanged();
+    // Every new preview is a changed sound: an audition matches its own load again after this.
+    endMatch();
+    if (browserScreen->isVisible())
+        browserScreen->refresh();
 
     paramSnapshot.clear();
     for (const auto* raw : rawValues)
@@ -445,8 +468,10 @@ void TalmoPanel::computePreview()
 
 void TalmoPanel::showPresetLines()
 {
-    const auto [line1, line2] =
+    auto [line1, line2] =
         notice.showing() ? notice.lines() : talmo::panel::presetDisplayLines(processor.presetManager);
+    if (matchedDb && !notice.showing())
+        line1 = talmo::panel::matchedLine(line1, *matchedDb);
     presetMatrix->setLines(line1, line2);
 }
 
@@ -549,6 +574,7 @@ void TalmoPanel::stepPreset(int step)
     notice.clear();
     talmo::panel::stepPreset(processor.presetManager, step);
     computePreview();
+    matchLoudness();
 }
 
 void TalmoPanel::showBrowser(int menu)
@@ -591,6 +617,61 @@ void TalmoPanel::menuChosen(int result)
         askToDeleteCurrent();
     if (outcome.preview)
         computePreview();
+}
+
+void TalmoPanel::buildPresetBrowser()
+{
+    browserScreen = &own(std::make_unique<talmo::panel::BrowserScreen>(processor.presetManager, browserSettings));
+    browserScreen->setBounds(cover(layout::mainDisplay));
+    browserScreen->setVisible(false);
+    browserScreen->onLoad = [this](int program) { auditionProgram(program); };
+    browserScreen->onClose = [this] { closePresetBrowser(); };
+    browserScreen->onMatchChanged = [this](bool on) {
+        if (on)
+            matchLoudness();
+        else
+            endMatch();
+    };
+    browserSettings.read();
+}
+
+void TalmoPanel::openPresetBrowser()
+{
+    reloadBank();
+    browserScreen->open();
+}
+
+void TalmoPanel::closePresetBrowser()
+{
+    browserScreen->setVisible(false);
+}
+
+void TalmoPanel::auditionProgram(int program)
+{
+    const int item = program < PresetManager::kNumFactory
+                         ? talmo::panel::factoryItemBase + program
+                         : talmo::panel::userItemBase + program - PresetManager::kNumFactory;
+    menuChosen(item);
+    matchLoudness();
+    processor.triggerRequested.store(true);
+}
+
+void TalmoPanel::matchLoudness()
+{
+    if (!browserSettings.matchLoudness())
+        return;
+    matchedDb = talmo::panel::matchGainDb(talmo::panel::previewLoudness(previewScratch.left, previewScratch.right));
+    processor.auditionGain.setDb(matchedDb.value_or(0.0f));
+    showPresetLines();
+}
+
+void TalmoPanel::endMatch()
+{
+    if (!matchedDb)
+        return;
+    matchedDb.reset();
+    processor.auditionGain.setDb(0.0f);
+    showPresetLines();
 }
 
 void TalmoPanel::askToDeleteCurrent()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/BrowserSettings.h"
 #include "ui/EqResponse.h"
 #include "ui/PanelLayout.h"
 #include "ui/TalmoLookAndFeel.h"
@@ -34,6 +35,11 @@ class PresetMatrix;
 class VuNeedle;
 } // namespace talmo::ui
 
+namespace talmo::panel
+{
+class BrowserScreen;
+} // namespace talmo::panel
+
 /** The front panel, always 1344 x 714 panel pixels (the editor scales it): every control bound to its
     parameter, the screens fed by the preview render, the meters fed by the processor's meter block, and the
     preset browser. Message thread only; it shares nothing with the audio thread but atomics. */
@@ -61,6 +67,7 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
 
     /** One 33 ms tick: a new preview when a parameter changed (at most every 50 ms), the pop-up, the meters. */
     void timerCallback() override;
@@ -83,6 +90,13 @@ public:
 
     /** Carries out a browser menu's result. */
     void menuChosen(int result);
+
+    /** Shows the preset browser over the main screen, with the bank as the file holds it now. */
+    void openPresetBrowser();
+    void closePresetBrowser();
+
+    /** Loads a program as its menu item does and plays it, at the matched loudness when that is on. */
+    void auditionProgram(int program);
 
     /** Asks before deleting the current user preset; deletes it and loads factory preset 1 once confirmed. */
     void askToDeleteCurrent();
@@ -110,6 +124,9 @@ public:
     talmo::panel::SaveDialog* saveDialog() const { return dynamic_cast<talmo::panel::SaveDialog*>(openDialog.getComponent()); }
     talmo::panel::PanelDialog* openPanelDialog() const { return openDialog.getComponent(); }
     talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
+    talmo::panel::BrowserScreen& presetBrowser() const { return *browserScreen; }
+    /** The output gain of a loudness-matched audition, none when there is none. */
+    std::optional<float> matchedGainDb() const { return matchedDb; }
 
 private:
     template <class T>
@@ -132,6 +149,9 @@ private:
     void hidePopup();
     void showNow();
     void reloadBank();
+    void buildPresetBrowser();
+    void matchLoudness();
+    void endMatch();
     void showPresetLines();
     void showFailure(const char* headline);
     float eqResponseDb(double hz);
@@ -182,6 +202,10 @@ private:
     std::array<std::atomic<float>*, 4> eqRaw {}; // the four band gains
     std::array<float, 4> eqGains {};
     std::optional<talmo::ui::EqResponse> eqResponse; // designed for eqGains
+
+    talmo::BrowserSettings browserSettings;
+    talmo::panel::BrowserScreen* browserScreen = nullptr;
+    std::optional<float> matchedDb;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoPanel)
 };

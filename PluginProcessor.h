@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AuditionGain.h"
 #include "KickEngine.h"
 #include "Meters.h"
 #include "Params.h"
@@ -63,6 +64,7 @@ public:
         offsets in the block: the stand-alone app's JACK input fills this on the audio thread before each cycle. */
     std::atomic<const juce::MidiBuffer*> cycleMidi { nullptr };
     talmo::KickEngine engine;
+    talmo::AuditionGain auditionGain;
 
 private:
     static constexpr int kMaxHitsPerBlock = 64;

@@ -1,0 +1,451 @@
+// The preset browser on the real panel: opened from the preset display, searched and moved through with keys,
+// presets loaded through the menus' path, stars kept in their own file across a restart, and the
+// loudness-matched audition.
+#include "DialogTestSupport.h"
+
+#include "ParamTable.h"
+#include "state/BankFile.h"
+#include "tools/render/MomentaryLoudness.h"
+#include "ui/HotSpot.h"
+#include "ui/panel/BrowserScreen.h"
+#include "ui/panel/LoudnessMatch.h"
+#include "ui/panel/PresetMatrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace talmo::test;
+using talmo::panel::BrowserScreen;
+
+namespace
+{
+constexpr int kPresetSpot = 0, kNextSpot = 2;
+
+juce::KeyPress key(int code)
+{
+    return juce::KeyPress(code);
+}
+
+juce::KeyPress character(juce::juce_wchar c)
+{
+    return juce::KeyPress(static_cast<int>(c), juce::ModifierKeys(), c);
+}
+
+/** A left click (or with the menu button, a right click) released inside a hot-spot. */
+void click(talmo::ui::HotSpot& spot, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto at = centreOf(spot);
+    spot.mouseDown(mouseEvent(spot, at, at, mods));
+    spot.mouseUp(mouseEvent(spot, at, at, mods));
+}
+
+void clickAt(BrowserScreen& browser, juce::Point<int> at)
+{
+    browser.mouseDown(mouseEvent(browser, at.toFloat(), at.toFloat()));
+}
+
+std::vector<juce::String> listedNames(const BrowserScreen& browser)
+{
+    std::vector<juce::String> out;
+    for (const auto& row : browser.rows())
+        if (!row.isHeading())
+            out.push_back(row.text);
+    return out;
+}
+
+int selectedProgram(const BrowserScreen& browser)
+{
+    const int row = browser.selectedRow();
+    return row < 0 ? -1 : browser.rows()[static_cast<size_t>(row)].program;
+}
+
+/** What `talmo-render --analyze` reports as the loudest momentary loudness for a program: one hit at 48 kHz
+    through a fresh processor, its latency cut. */
+double renderedLoudness(int program)
+{
+    TalmoAudioProcessor p;
+    p.prepareToPlay(48000, 512);
+    p.setCurrentProgram(program);
+    const int latency = p.getLatencySamples();
+    std::vector<std::vector<float>> channels(2);
+    for (int block = 0; block < 48000 * 2 / 512; ++block)
+    {
+        juce::AudioBuffer<float> audio(2, 512);
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 36, static_cast<juce::uint8>(100)), 0);
+        p.processBlock(audio, midi);
+        for (int c = 0; c < 2; ++c)
+            channels[static_cast<size_t>(c)].insert(channels[static_cast<size_t>(c)].end(), audio.getReadPointer(c),
+                                                    audio.getReadPointer(c) + 512);
+    }
+    for (auto& c : channels)
+        c.erase(c.begin(), c.begin() + latency);
+    return talmo::cli::maxMomentaryLoudness(channels, 48000);
+}
+} // namespace
+
+class Browser : public PanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        favouritesFile().deleteRecursively();
+        PanelFixture::SetUp();
+    }
+
+    juce::File favouritesFile() const
+    {
+        return PresetManager::presetFolder().getChildFile(talmo::BrowserSettings::kFileName);
+    }
+
+    BrowserScreen& openBrowser()
+    {
+        click(panel().hotSpot(kPresetSpot));
+        return panel().presetBrowser();
+    }
+
+    void type(const juce::String& text)
+    {
+        for (const auto c : text)
+            panel().presetBrowser().keyPressed(character(c));
+    }
+
+    /** The editor closed and the processor gone, then both made again: a restart of the app. */
+    void restart()
+    {
+        editor.reset();
+        processor.reset();
+        PanelFixture::SetUp();
+    }
+
+    int factoryIndexOf(const juce::String& name) const
+    {
+        const auto& factory = processor->presetManager.factoryPresets;
+        for (size_t i = 0; i < factory.size(); ++i)
+            if (juce::String(factory[i].name) == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(Browser, OpensFromThePresetDisplayWithTheCurrentPresetSelectedAndInView)
+{
+    fillSlots({ 2, 40 });
+    for (const int current : { 0, 57, 99, 102, 140 })
+    {
+        SCOPED_TRACE(current);
+        processor->presetManager.selectProgram(current);
+        auto& browser = openBrowser();
+        ASSERT_TRUE(browser.isVisible());
+        EXPECT_TRUE(browser.hasKeyboardFocus(false) || browser.getPeer() == nullptr);
+        EXPECT_EQ(selectedProgram(browser), current);
+        EXPECT_GE(browser.selectedRow(), browser.topRow());
+        EXPECT_LT(browser.selectedRow(), browser.topRow() + browser.visibleRows());
+        click(panel().hotSpot(kPresetSpot));
+        EXPECT_FALSE(browser.isVisible()) << "a second click closes it";
+    }
+}
+
+TEST_F(Browser, ListsEveryFactoryPresetUnderItsCategoryThenTheFilledUserSlots)
+{
+    fillSlots({ 5 });
+    auto& browser = openBrowser();
+    const auto& presets = processor->presetManager;
+    int presetRows = 0, headings = 0;
+    juce::String heading;
+    for (const auto& row : browser.rows())
+    {
+        if (row.isHeading())
+        {
+            heading = row.text;
+            ++headings;
+            continue;
+        }
+        ++presetRows;
+        const auto& program = presets.program(row.program);
+        EXPECT_EQ(row.text, juce::String(program.name));
+        EXPECT_EQ(heading, row.program < 100 ? juce::String(program.category) : juce::String("USER BANK"));
+    }
+    EXPECT_EQ(presetRows, 101) << "the 100 factory presets and the one filled slot";
+    EXPECT_EQ(headings, 14) << "the factory menu's 13 categories and the user bank";
+    EXPECT_EQ(browser.rows().back().program, 105);
+    EXPECT_EQ(browser.rows().back().number, "006");
+}
+
+TEST_F(Browser, TypingNarrowsTheListBackspaceWidensItEscapeClearsThenCloses)
+{
+    fillSlots({});
+    auto& browser = openBrowser();
+    const auto everything = listedNames(browser).size();
+
+    type("hamm");
+    const auto narrowed = listedNames(browser);
+    ASSERT_FALSE(narrowed.empty());
+    for (const auto& name : narrowed)
+        EXPECT_TRUE(name.containsIgnoreCase("HAMM")) << name;
+    EXPECT_EQ(browser.filter().search, "HAMM");
+
+    type("zzz");
+    EXPECT_TRUE(listedNames(browser).empty());
+    for (int i = 0; i < 3; ++i)
+        browser.keyPressed(key(juce::KeyPress::backspaceKey));
+    EXPECT_EQ(listedNames(browser), narrowed);
+
+    browser.keyPressed(key(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(browser.filter().search.isEmpty());
+    EXPECT_EQ(listedNames(browser).size(), everything);
+    EXPECT_TRUE(browser.isVisible()) << "the first Escape only clears the search";
+    browser.keyPressed(key(juce::KeyPress::escapeKey));
+    EXPECT_FALSE(browser.isVisible());
+}
+
+TEST_F(Browser, SearchWordsMatchTheNameOrTheCategoryInAnyOrder)
+{
+    fillSlots({});
+    const auto& factory = processor->presetManager.factoryPresets;
+    const juce::String category(factory[30].category);
+    const juce::String firstWord = juce::String(factory[30].name).upToFirstOccurrenceOf(" ", false, false);
+    auto& browser = openBrowser();
+    type(firstWord.toLowerCase() + " " + category.toLowerCase());
+    ASSERT_FALSE(browser.rows().empty());
+    for (const auto& row : browser.rows())
+    {
+        if (!row.isHeading())
+        {
+            EXPECT_EQ(juce::String(factory[static_cast<size_t>(row.program)].category), category);
+        }
+    }
+    EXPECT_NE(talmo::panel::rowOf(browser.rows(), 30), -1);
+}
+
+TEST_F(Browser, KeysMoveTheSelectionOverHeadingsAndStopAtTheEnds)
+{
+    fillSlots({ 7 });
+    struct Case
+    {
+        int from;
+        int keyCode;
+        int expected; // program selected
+    };
+    // Presets 0 ... 99 are listed in order, the filled slot last; a category heading sits between two
+    // categories and is never selected.
+    const Case cases[] = {
+        { 10, juce::KeyPress::downKey, 11 },
+        { 10, juce::KeyPress::upKey, 9 },
+        { 0, juce::KeyPress::upKey, 0 },
+        { 99, juce::KeyPress::downKey, 107 },
+        { 107, juce::KeyPress::downKey, 107 },
+        { 50, juce::KeyPress::homeKey, 0 },
+        { 50, juce::KeyPress::endKey, 107 },
+        { 107, juce::KeyPress::pageUpKey, -1 }, // -1: a page of presets up, worked out below
+        { 0, juce::KeyPress::pageDownKey, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.from) + " key " + juce::String(c.keyCode));
+        processor->presetManager.selectProgram(c.from);
+        auto& browser = openBrowser();
+        const int page = browser.visibleRows() - 1;
+        browser.keyPressed(key(c.keyCode));
+        int expected = c.expected;
+        if (c.keyCode == juce::KeyPress::pageUpKey)
+            expected = 99 - (page - 1);
+        if (c.keyCode == juce::KeyPress::pageDownKey)
+            expected = page;
+        EXPECT_EQ(selectedProgram(browser), expected);
+        EXPECT_FALSE(browser.rows()[static_cast<size_t>(browser.selectedRow())].isHeading());
+        EXPECT_GE(browser.selectedRow(), browser.topRow());
+        EXPECT_LT(browser.selectedRow(), browser.topRow() + browser.visibleRows());
+        EXPECT_EQ(processor->presetManager.currentIndex, c.from) << "moving loads nothing";
+        panel().closePresetBrowser();
+    }
+}
+
+TEST_F(Browser, ReturnLoadsTheSelectedPresetAndPlaysIt)
+{
+    fillSlots({ 3 });
+    processor->presetManager.selectProgram(0);
+    auto& browser = openBrowser();
+    type("SLOT");
+    browser.keyPressed(key(juce::KeyPress::returnKey));
+    EXPECT_EQ(processor->presetManager.currentIndex, 103);
+    EXPECT_TRUE(processor->triggerRequested.exchange(false)) << "a load from the browser is auditioned";
+
+    browser.keyPressed(key(juce::KeyPress::escapeKey));
+    browser.keyPressed(key(juce::KeyPress::homeKey));
+    browser.keyPressed(key(juce::KeyPress::downKey));
+    browser.keyPressed(key(juce::KeyPress::returnKey));
+    EXPECT_EQ(processor->presetManager.currentIndex, 1);
+    for (const auto& [id, value] : processor->presetManager.factoryPresets[1].values)
+        EXPECT_NEAR(plainValue(id.c_str()), value, 1e-3f * (1 + std::abs(value))) << id;
+    EXPECT_TRUE(browser.isVisible()) << "it stays open for the next audition";
+    EXPECT_TRUE(panel().presetDisplay().line2.contains(processor->presetManager.factoryPresets[1].name));
+}
+
+TEST_F(Browser, TheRightButtonStillOpensTheMenus)
+{
+    click(panel().hotSpot(kPresetSpot), juce::ModifierKeys::rightButtonModifier);
+    EXPECT_FALSE(panel().presetBrowser().isVisible());
+    pumpMessages(50);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open";
+    pumpMessages(50);
+}
+
+TEST_F(Browser, StarsSurviveARestartAndNeverTouchTheBankFile)
+{
+    fillSlots({ 4 });
+    const auto bankFile = PresetManager::presetFolder().getChildFile(talmo::BankFile::kFileName);
+    juce::MemoryBlock bankBefore;
+    ASSERT_TRUE(bankFile.loadFileAsData(bankBefore));
+
+    processor->presetManager.selectProgram(12);
+    auto& browser = openBrowser();
+    browser.keyPressed(character('*')); // the selected one, preset 13
+    const int row = talmo::panel::rowOf(browser.rows(), 104);
+    ASSERT_GE(row, 0);
+    browser.keyPressed(key(juce::KeyPress::endKey));
+    clickAt(browser, browser.starBounds(browser.topRow() + (row - browser.topRow())).getCentre());
+    const int unstarred = 40;
+    processor->presetManager.selectProgram(unstarred);
+    browser.refresh();
+    browser.keyPressed(character('*'));
+    browser.keyPressed(character('*')); // starred and unstarred again
+
+    restart();
+    auto& again = openBrowser();
+    clickAt(again, again.favouritesToggle().getCentre());
+    std::vector<int> listed;
+    for (const auto& r : again.rows())
+        if (!r.isHeading())
+            listed.push_back(r.program);
+    EXPECT_EQ(listed, (std::vector<int> { 12, 104 }));
+
+    juce::MemoryBlock bankAfter;
+    ASSERT_TRUE(bankFile.loadFileAsData(bankAfter));
+    EXPECT_EQ(bankAfter, bankBefore) << "starring writes only the favourites file";
+    EXPECT_TRUE(favouritesFile().existsAsFile());
+}
+
+TEST_F(Browser, ADamagedFavouritesFileMeansNoFavouritesAndIsKeptAside)
+{
+    const struct
+    {
+        const char* what;
+        const char* content; // null: a folder stands at the path
+        bool keptAside;      // unreadable as a whole, so moved aside before the next write
+    } cases[] = {
+        { "not XML", "\x01\x02 not a document", true },
+        { "cut short", "<?xml version=\"1.0\"?>\n<TalmoBrowser matchLoudness=\"1\"><Favourite factory=\"A", true },
+        { "another document", "<TalmoUserBank><Favourite factory=\"SUB BOOM\"/></TalmoUserBank>", true },
+        { "empty", "", true },
+        { "slot numbers out of range",
+          "<TalmoBrowser><Favourite user=\"100\"/><Favourite user=\"-1\"/><Favourite user=\"3x\"/></TalmoBrowser>",
+          false },
+        { "a folder", nullptr, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        editor.reset();
+        fillSlots({ 3 });
+        for (const auto& kept : PresetManager::presetFolder().findChildFiles(juce::File::findFilesAndDirectories,
+                                                                             false, "browser_favourites*"))
+            kept.deleteRecursively();
+        if (c.content == nullptr)
+            ASSERT_TRUE(favouritesFile().createDirectory());
+        else
+            ASSERT_TRUE(favouritesFile().replaceWithText(c.content));
+        editor.reset(static_cast<TalmoAudioProcessorEditor*>(processor->createEditorIfNeeded()));
+
+        auto& browser = openBrowser();
+        for (const auto& row : browser.rows())
+            EXPECT_FALSE(row.favourite) << row.text;
+        EXPECT_EQ(processor->presetManager.userSlots[3].name, "SLOT 3") << "the bank is read as ever";
+        clickAt(browser, browser.favouritesToggle().getCentre());
+        EXPECT_TRUE(browser.rows().empty());
+
+        clickAt(browser, browser.favouritesToggle().getCentre());
+        browser.keyPressed(character('*'));
+        if (c.content == nullptr)
+            continue; // nothing can be written where a folder stands; memory holds the star
+        const auto root = juce::parseXML(favouritesFile());
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getNumChildElements(), 1);
+        EXPECT_EQ(favouritesFile().getSiblingFile("browser_favourites unreadable.xml").existsAsFile(), c.keptAside)
+            << "what could not be read is moved aside, not overwritten";
+    }
+}
+
+TEST_F(Browser, MatchedAuditionBringsEachPresetToTheTargetUntilAControlMoves)
+{
+    fillSlots({});
+    auto& browser = openBrowser();
+    clickAt(browser, browser.matchToggle().getCentre());
+    ASSERT_TRUE(juce::parseXML(favouritesFile()) != nullptr);
+    EXPECT_TRUE(juce::parseXML(favouritesFile())->getBoolAttribute("matchLoudness"));
+
+    for (const int program : { 0, 13, 26, 61, 95 })
+    {
+        SCOPED_TRACE(program);
+        panel().auditionProgram(program);
+        const auto gain = panel().matchedGainDb();
+        ASSERT_TRUE(gain.has_value());
+        EXPECT_NEAR(*gain, talmo::panel::kMatchTargetLufs - renderedLoudness(program), 0.1);
+        EXPECT_NEAR(processor->auditionGain.targetGain(), std::pow(10.0f, *gain / 20.0f), 1e-4f);
+        EXPECT_TRUE(panel().presetDisplay().line1.startsWith(talmo::panel::matchText(*gain)))
+            << panel().presetDisplay().line1;
+    }
+
+    // The arrows audition at matched loudness too.
+    click(panel().hotSpot(kNextSpot));
+    ASSERT_TRUE(panel().matchedGainDb().has_value());
+    EXPECT_NEAR(*panel().matchedGainDb(), talmo::panel::kMatchTargetLufs - renderedLoudness(96), 0.1);
+
+    // A knob turned: off at once, the display back to its caption.
+    setPlain("l1_decay", plainValue("l1_decay") * 0.5f);
+    juce::Thread::sleep(static_cast<int>(TalmoPanel::kPreviewIntervalMs) + 5);
+    panel().timerCallback();
+    EXPECT_FALSE(panel().matchedGainDb().has_value());
+    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
+    EXPECT_TRUE(panel().presetDisplay().line1.startsWith("PRESET")) << panel().presetDisplay().line1;
+
+    // Switched off: a load plays at its own level.
+    clickAt(browser, browser.matchToggle().getCentre());
+    panel().auditionProgram(13);
+    EXPECT_FALSE(panel().matchedGainDb().has_value());
+    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
+}
+
+TEST_F(Browser, APressOnAKnobEndsTheMatchBeforeItsValueMoves)
+{
+    fillSlots({});
+    auto& browser = openBrowser();
+    clickAt(browser, browser.matchToggle().getCentre());
+    panel().auditionProgram(20);
+    ASSERT_TRUE(panel().matchedGainDb().has_value());
+    auto* knob = panel().controlFor("l2_decay");
+    ASSERT_NE(knob, nullptr);
+    const auto at = centreOf(*knob);
+    panel().mouseDown(mouseEvent(*knob, at, at));
+    EXPECT_FALSE(panel().matchedGainDb().has_value());
+    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
+}
+
+TEST_F(Browser, ScreenshotOverTheMainScreen)
+{
+    fillSlots({ 0, 1 });
+    processor->presetManager.selectProgram(22);
+    auto& browser = openBrowser();
+    browser.keyPressed(character('*'));
+    browser.keyPressed(key(juce::KeyPress::downKey));
+    clickAt(browser, browser.matchToggle().getCentre());
+    panel().auditionProgram(23);
+    editor->setSize(TalmoPanel::kWidth * 2, TalmoPanel::kHeight * 2);
+    const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    ASSERT_TRUE(savePng(image, artefact("preset-browser-2x.png")));
+    // The list covers the waveform: the screen's middle is no longer the trace's bright glow.
+    const auto centre = browser.getBoundsInParent().getCentre() * 2;
+    EXPECT_LT(image.getPixelAt(centre.x, centre.y).getBrightness(), 0.6f);
+}
