@@ -95,6 +95,12 @@ protected:
         PanelFixture::SetUp();
     }
 
+    void TearDown() override
+    {
+        PanelFixture::TearDown();
+        favouritesFile().deleteRecursively(); // the other tests' panels start without stars or matching
+    }
+
     juce::File favouritesFile() const
     {
         return PresetManager::presetFolder().getChildFile(talmo::BrowserSettings::kFileName);
