@@ -227,7 +227,7 @@ void TalmoPanel::buildHotSpots()
                 break;
             case layout::HotSpotRole::user:
                 userSpot = &spot;
-                spot.onClick = [this] { openPresetBrowser(); };
+                spot.onClick = [this] { openPresetBrowser(true); };
                 spot.onMenu = [this] { showBrowser(talmo::panel::userMenu); };
                 break;
             case layout::HotSpotRole::save: spot.onClick = [this] { openSaveDialog(); }; break;
@@ -635,10 +635,10 @@ void TalmoPanel::buildPresetBrowser()
     browserSettings.read();
 }
 
-void TalmoPanel::openPresetBrowser()
+void TalmoPanel::openPresetBrowser(bool userBank)
 {
     reloadBank();
-    browserScreen->open();
+    browserScreen->open(userBank);
 }
 
 void TalmoPanel::closePresetBrowser()

@@ -91,8 +91,9 @@ public:
     /** Carries out a browser menu's result. */
     void menuChosen(int result);
 
-    /** Shows the preset browser over the main screen, with the bank as the file holds it now. */
-    void openPresetBrowser();
+    /** Shows the preset browser over the main screen, with the bank as the file holds it now; userBank shows
+        the user presets first. */
+    void openPresetBrowser(bool userBank = false);
     void closePresetBrowser();
 
     /** Loads a program as its menu item does and plays it, at the matched loudness when that is on. */

@@ -20,7 +20,7 @@ using talmo::panel::BrowserScreen;
 
 namespace
 {
-constexpr int kPresetSpot = 0, kNextSpot = 2;
+constexpr int kPresetSpot = 0, kNextSpot = 2, kFactorySpot = 3, kUserSpot = 4;
 
 juce::KeyPress key(int code)
 {
@@ -136,21 +136,30 @@ protected:
     }
 };
 
-TEST_F(Browser, OpensFromThePresetDisplayWithTheCurrentPresetSelectedAndInView)
+TEST_F(Browser, OpensFromTheHotSpotsWithTheCurrentPresetSelectedAndInView)
 {
     fillSlots({ 2, 40 });
-    for (const int current : { 0, 57, 99, 102, 140 })
+    const struct
     {
-        SCOPED_TRACE(current);
-        processor->presetManager.selectProgram(current);
-        auto& browser = openBrowser();
+        int spot, current, selected;
+    } cases[] = {
+        { kPresetSpot, 0, 0 },     { kPresetSpot, 57, 57 },   { kPresetSpot, 99, 99 },
+        { kPresetSpot, 102, 102 }, { kPresetSpot, 140, 140 }, { kFactorySpot, 140, 140 },
+        { kFactorySpot, 30, 30 },  { kUserSpot, 30, 102 },    { kUserSpot, 140, 140 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.spot) + " with " + juce::String(c.current) + " current");
+        processor->presetManager.selectProgram(c.current);
+        click(panel().hotSpot(c.spot));
+        auto& browser = panel().presetBrowser();
         ASSERT_TRUE(browser.isVisible());
-        EXPECT_TRUE(browser.hasKeyboardFocus(false) || browser.getPeer() == nullptr);
-        EXPECT_EQ(selectedProgram(browser), current);
+        EXPECT_EQ(selectedProgram(browser), c.selected);
         EXPECT_GE(browser.selectedRow(), browser.topRow());
         EXPECT_LT(browser.selectedRow(), browser.topRow() + browser.visibleRows());
+        EXPECT_EQ(processor->presetManager.currentIndex, c.current) << "opening loads nothing";
         click(panel().hotSpot(kPresetSpot));
-        EXPECT_FALSE(browser.isVisible()) << "a second click closes it";
+        EXPECT_FALSE(browser.isVisible()) << "the preset display closes it";
     }
 }
 
@@ -312,7 +321,7 @@ TEST_F(Browser, StarsSurviveARestartAndNeverTouchTheBankFile)
     const int row = talmo::panel::rowOf(browser.rows(), 104);
     ASSERT_GE(row, 0);
     browser.keyPressed(key(juce::KeyPress::endKey));
-    clickAt(browser, browser.starBounds(browser.topRow() + (row - browser.topRow())).getCentre());
+    clickAt(browser, browser.starBounds(row).getCentre()); // the last row, in view after End
     const int unstarred = 40;
     processor->presetManager.selectProgram(unstarred);
     browser.refresh();

@@ -104,10 +104,17 @@ juce::Rectangle<int> BrowserScreen::favouritesToggle() const
     return matchToggle().translated(-(kToggleWidth + kToggleGap), 0);
 }
 
-void BrowserScreen::open()
+void BrowserScreen::open(bool userBank)
 {
     settings.read();
     refresh();
+    if (userBank && presets.currentIndex < PresetManager::kNumFactory)
+        for (size_t r = 0; r < listed.size(); ++r)
+            if (listed[r].program >= PresetManager::kNumFactory)
+            {
+                select(static_cast<int>(r));
+                break;
+            }
     setVisible(true);
     setWantsKeyboardFocus(true);
     grabKeyboardFocus();

@@ -25,8 +25,9 @@ public:
     std::function<void(bool on)> onMatchChanged;
 
     /** Shows the browser with the file's favourites and the bank as it is now, the current preset selected and
-        in view, and takes the keyboard; the search is kept from the last time. */
-    void open();
+        in view (or, for the user bank while a factory preset is current, the first user preset), and takes the
+        keyboard; the search is kept from the last time. */
+    void open(bool userBank = false);
     /** Lists again (the bank or the current preset changed) and brings the current preset into view. */
     void refresh();
 
