@@ -107,7 +107,9 @@ juce::Rectangle<int> BrowserScreen::favouritesToggle() const
 void BrowserScreen::open(bool userBank)
 {
     settings.read();
+    top = 0;
     refresh();
+    top = scrolledTop(selected - visibleRows() / 2, selected, visibleRows(), static_cast<int>(listed.size()));
     if (userBank && presets.currentIndex < PresetManager::kNumFactory)
         for (size_t r = 0; r < listed.size(); ++r)
             if (listed[r].program >= PresetManager::kNumFactory)
