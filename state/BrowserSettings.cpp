@@ -1,5 +1,6 @@
 #include "BrowserSettings.h"
 
+#include "BankLock.h"
 #include "FileRead.h"
 #include "KeptCopy.h"
 #include "PresetManager.h"
@@ -21,6 +22,11 @@ constexpr const char* kMatchAttribute = "matchLoudness";
 bool BrowserSettings::Key::operator<(const Key& other) const
 {
     return std::tie(user, name, slot) < std::tie(other.user, other.name, other.slot);
+}
+
+bool BrowserSettings::Key::operator==(const Key& other) const
+{
+    return std::tie(user, name, slot) == std::tie(other.user, other.name, other.slot);
 }
 
 BrowserSettings::BrowserSettings(juce::File presetFolder)
@@ -62,19 +68,27 @@ void BrowserSettings::read()
 
 bool BrowserSettings::setFavourite(const Key& key, bool starred)
 {
-    read();
-    if (starred)
-        favourites.insert(key);
-    else
-        favourites.erase(key);
-    return write();
+    return change([&] {
+        if (starred)
+            favourites.insert(key);
+        else
+            favourites.erase(key);
+    });
 }
 
 bool BrowserSettings::setMatchLoudness(bool on)
 {
+    return change([&] { match = on; });
+}
+
+bool BrowserSettings::change(const std::function<void()>& edit)
+{
+    const auto folder = settingsFile.getParentDirectory();
+    folder.createDirectory();
+    const BankLock lock(folder.getChildFile(kLockFileName));
     read();
-    match = on;
-    return write();
+    edit();
+    return lock.held() && write();
 }
 
 bool BrowserSettings::write()
@@ -89,8 +103,6 @@ bool BrowserSettings::write()
         else
             child->setAttribute(kFactoryAttribute, key.name);
     }
-    const auto folder = settingsFile.getParentDirectory();
-    folder.createDirectory();
     if (keepBeforeWrite)
     {
         if (settingsFile.existsAsFile() && !settingsFile.moveFileTo(nextKeptCopy(settingsFile)))

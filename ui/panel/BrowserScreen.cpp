@@ -234,7 +234,7 @@ void BrowserScreen::mouseDown(const juce::MouseEvent& e)
             onMatchChanged(settings.matchLoudness());
         return;
     }
-    if (at.y < kListTop)
+    if (at.y < kListTop || (at.y - kListTop) / kRowHeight >= visibleRows())
         return;
     const int row = top + (at.y - kListTop) / kRowHeight;
     if (row >= static_cast<int>(listed.size()) || listed[static_cast<size_t>(row)].isHeading())
