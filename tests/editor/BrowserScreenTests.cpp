@@ -211,6 +211,9 @@ TEST_F(Browser, TypingNarrowsTheListBackspaceWidensItEscapeClearsThenCloses)
     browser.keyPressed(key(juce::KeyPress::escapeKey));
     EXPECT_TRUE(browser.filter().search.isEmpty());
     EXPECT_EQ(listedNames(browser).size(), everything);
+    EXPECT_FALSE(browser.keyPressed(character(' '))) << "a Space before any search is the panel's";
+    EXPECT_FALSE(browser.keyPressed(key(juce::KeyPress::leftKey)));
+    EXPECT_TRUE(browser.filter().search.isEmpty());
     EXPECT_TRUE(browser.isVisible()) << "the first Escape only clears the search";
     browser.keyPressed(key(juce::KeyPress::escapeKey));
     EXPECT_FALSE(browser.isVisible());
@@ -426,8 +429,18 @@ TEST_F(Browser, MatchedAuditionBringsEachPresetToTheTargetUntilAControlMoves)
     EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
     EXPECT_TRUE(panel().presetDisplay().line1.startsWith("PRESET")) << panel().presetDisplay().line1;
 
+    // No matched gain outlives the panel that shows it.
+    panel().auditionProgram(13);
+    ASSERT_TRUE(panel().matchedGainDb().has_value());
+    editor.reset();
+    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
+    editor.reset(static_cast<TalmoAudioProcessorEditor*>(processor->createEditorIfNeeded()));
+    auto& reopened = openBrowser();
+    EXPECT_FALSE(panel().matchedGainDb().has_value());
+
     // Switched off: a load plays at its own level.
-    clickAt(browser, browser.matchToggle().getCentre());
+    clickAt(reopened, reopened.matchToggle().getCentre());
+    EXPECT_FALSE(juce::parseXML(favouritesFile())->getBoolAttribute("matchLoudness"));
     panel().auditionProgram(13);
     EXPECT_FALSE(panel().matchedGainDb().has_value());
     EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);

@@ -208,13 +208,13 @@ bool BrowserScreen::keyPressed(const juce::KeyPress& key)
     else if (key.getTextCharacter() == kStarKey)
         toggleFavourite(selected);
     else if (isSearchCharacter(key.getTextCharacter()) && !key.getModifiers().isCtrlDown()
-             && !key.getModifiers().isAltDown())
+             && !key.getModifiers().isAltDown() && !(key.getTextCharacter() == ' ' && current.search.isEmpty()))
     {
         current.search += juce::String::charToString(key.getTextCharacter()).toUpperCase();
         relist(keep);
     }
     else
-        return false; // the host or the panel may use it
+        return false; // the panel's own keys (a Space before any search, the arrows left and right) pass on
     return true;
 }
 

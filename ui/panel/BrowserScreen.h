@@ -8,8 +8,9 @@
 
 /** The preset browser: a glass screen laid over the main screen that lists the presets by category, with
     type-to-search, stars, a favourites filter and the loudness-match switch. It takes the keyboard while it
-    is open: letters search, Backspace takes one back, Up/Down/PageUp/PageDown/Home/End move, Return loads,
-    '*' stars the selected preset, Escape clears the search and then closes. */
+    is open: letters, digits and (within a search) spaces search, Backspace takes one back,
+    Up/Down/PageUp/PageDown/Home/End move, Return loads, '*' stars the selected preset, Escape clears the search
+    and then closes. Other keys pass on to the panel. */
 namespace talmo::panel
 {
 
