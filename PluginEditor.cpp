@@ -639,11 +639,13 @@ void TalmoPanel::openPresetBrowser(bool userBank)
 {
     reloadBank();
     browserScreen->open(userBank);
+    mainDisplay->setVisible(false); // covered: its playhead and flashes cost nothing while the list is up
 }
 
 void TalmoPanel::closePresetBrowser()
 {
     browserScreen->setVisible(false);
+    mainDisplay->setVisible(true);
 }
 
 void TalmoPanel::auditionProgram(int program)

@@ -7,6 +7,7 @@
 #include "state/BankFile.h"
 #include "tools/render/MomentaryLoudness.h"
 #include "ui/HotSpot.h"
+#include "ui/MainDisplay.h"
 #include "ui/panel/BrowserScreen.h"
 #include "ui/panel/LoudnessMatch.h"
 #include "ui/panel/PresetMatrix.h"
@@ -158,8 +159,10 @@ TEST_F(Browser, OpensFromTheHotSpotsWithTheCurrentPresetSelectedAndInView)
         EXPECT_GE(browser.selectedRow(), browser.topRow());
         EXPECT_LT(browser.selectedRow(), browser.topRow() + browser.visibleRows());
         EXPECT_EQ(processor->presetManager.currentIndex, c.current) << "opening loads nothing";
+        EXPECT_FALSE(panel().mainScreen().isVisible()) << "the screen underneath is not drawn";
         click(panel().hotSpot(kPresetSpot));
         EXPECT_FALSE(browser.isVisible()) << "the preset display closes it";
+        EXPECT_TRUE(panel().mainScreen().isVisible());
     }
 }
 
@@ -306,8 +309,15 @@ TEST_F(Browser, TheRightButtonStillOpensTheMenus)
 {
     click(panel().hotSpot(kPresetSpot), juce::ModifierKeys::rightButtonModifier);
     EXPECT_FALSE(panel().presetBrowser().isVisible());
-    pumpMessages(50);
-    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open";
+    const auto menuShown = [] {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent(i)->getName() == "menu")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pumpUntil(menuShown));
+    juce::PopupMenu::dismissAllActiveMenus();
     pumpMessages(50);
 }
 
