@@ -17,7 +17,6 @@
 #include "ui/StateButton.h"
 #include "ui/panel/BrowserScreen.h"
 #include "ui/panel/DeleteDialog.h"
-#include "ui/panel/LoudnessMatch.h"
 #include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
@@ -63,6 +62,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     , tickedByHostIdle(p.wrapperType == juce::AudioProcessor::wrapperType_LV2)
     , fft(talmo::panel::kPreviewFftOrder)
     , browserSettings(p.presetManager.folder())
+    , audition(p.auditionGain, browserSettings)
 {
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -120,7 +120,6 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
 TalmoPanel::~TalmoPanel()
 {
     stopTimer();
-    processor.auditionGain.setDb(0.0f); // no matched gain outlives the panel that shows it
     if (menuShowing)
         juce::PopupMenu::dismissAllActiveMenus(); // its look-and-feel goes with the panel
     if (auto* dialog = openDialog.getComponent())
@@ -468,11 +467,9 @@ void TalmoPanel::computePreview()
 
 void TalmoPanel::showPresetLines()
 {
-    auto [line1, line2] =
+    const auto [line1, line2] =
         notice.showing() ? notice.lines() : talmo::panel::presetDisplayLines(processor.presetManager);
-    if (matchedDb && !notice.showing())
-        line1 = talmo::panel::matchedLine(line1, *matchedDb);
-    presetMatrix->setLines(line1, line2);
+    presetMatrix->setLines(notice.showing() ? line1 : audition.firstLine(line1), line2);
 }
 
 void TalmoPanel::showFailure(const char* headline)
@@ -660,20 +657,14 @@ void TalmoPanel::auditionProgram(int program)
 
 void TalmoPanel::matchLoudness()
 {
-    if (!browserSettings.matchLoudness())
-        return;
-    matchedDb = talmo::panel::matchGainDb(talmo::panel::previewLoudness(previewScratch.left, previewScratch.right));
-    processor.auditionGain.setDb(matchedDb.value_or(0.0f));
-    showPresetLines();
+    if (audition.matchPreview(previewScratch))
+        showPresetLines();
 }
 
 void TalmoPanel::endMatch()
 {
-    if (!matchedDb)
-        return;
-    matchedDb.reset();
-    processor.auditionGain.setDb(0.0f);
-    showPresetLines();
+    if (audition.end())
+        showPresetLines();
 }
 
 void TalmoPanel::askToDeleteCurrent()

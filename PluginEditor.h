@@ -5,6 +5,7 @@
 #include "ui/PanelLayout.h"
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
+#include "ui/panel/MatchedAudition.h"
 #include "ui/panel/MeterLogic.h"
 #include "ui/panel/PresetNotice.h"
 #include "ui/panel/PreviewRender.h"
@@ -127,7 +128,7 @@ public:
     talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
     talmo::panel::BrowserScreen& presetBrowser() const { return *browserScreen; }
     /** The output gain of a loudness-matched audition, none when there is none. */
-    std::optional<float> matchedGainDb() const { return matchedDb; }
+    std::optional<float> matchedGainDb() const { return audition.gainDb(); }
 
 private:
     template <class T>
@@ -206,7 +207,7 @@ private:
 
     talmo::BrowserSettings browserSettings;
     talmo::panel::BrowserScreen* browserScreen = nullptr;
-    std::optional<float> matchedDb;
+    talmo::panel::MatchedAudition audition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoPanel)
 };
