@@ -414,7 +414,7 @@ TEST_F(Browser, MatchedAuditionBringsEachPresetToTheTargetUntilAControlMoves)
     ASSERT_TRUE(juce::parseXML(favouritesFile()) != nullptr);
     EXPECT_TRUE(juce::parseXML(favouritesFile())->getBoolAttribute("matchLoudness"));
 
-    for (const int program : { 0, 13, 26, 61, 95 })
+    for (const int program : { 0, 13, 26, 62, 95 }) // 62, the quietest, is raised
     {
         SCOPED_TRACE(program);
         panel().auditionProgram(program);
@@ -483,7 +483,17 @@ TEST_F(Browser, ScreenshotOverTheMainScreen)
     editor->setSize(TalmoPanel::kWidth * 2, TalmoPanel::kHeight * 2);
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     ASSERT_TRUE(savePng(image, artefact("preset-browser-2x.png")));
-    // The list covers the waveform: the screen's middle is no longer the trace's bright glow.
-    const auto centre = browser.getBoundsInParent().getCentre() * 2;
-    EXPECT_LT(image.getPixelAt(centre.x, centre.y).getBrightness(), 0.6f);
+
+    // In the screen's own blue on its dark glass: a lit star, unlit glass between a row's texts.
+    const auto at = [&](juce::Point<int> local) {
+        const auto p = (browser.getPosition() + local) * 2;
+        return image.getPixelAt(p.x, p.y);
+    };
+    const int starred = talmo::panel::rowOf(browser.rows(), 22);
+    const auto star = at(browser.starBounds(starred).getCentre());
+    EXPECT_GT(star.getBlue(), 200) << star.toDisplayString(false);
+    EXPECT_GT(star.getBlue() - star.getRed(), 80) << star.toDisplayString(false);
+    const auto row = browser.rowBounds(starred);
+    const auto glass = at({ row.getRight() - 60, row.getCentreY() });
+    EXPECT_LT(glass.getBrightness(), 0.15f) << glass.toDisplayString(false);
 }
