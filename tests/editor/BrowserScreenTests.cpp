@@ -305,6 +305,77 @@ TEST_F(Browser, ReturnLoadsTheSelectedPresetAndPlaysIt)
     EXPECT_TRUE(panel().presetDisplay().line2.contains(processor->presetManager.factoryPresets[1].name));
 }
 
+TEST_F(Browser, AClickOnANameLoadsItAClickOnItsStarOnlyStarsIt)
+{
+    fillSlots({});
+    enum class Where
+    {
+        name,
+        star,
+        heading,
+        belowTheLastRow
+    };
+    const struct
+    {
+        const char* what;
+        Where where;
+        bool loads, stars;
+    } cases[] = {
+        { "the name", Where::name, true, false },
+        { "the star", Where::star, false, true },
+        { "a heading", Where::heading, false, false },
+        { "the margin under the rows", Where::belowTheLastRow, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        favouritesFile().deleteFile();
+        processor->presetManager.selectProgram(40);
+        auto& browser = openBrowser();
+        const int row = talmo::panel::rowOf(browser.rows(), 41);
+        ASSERT_GE(row, 0);
+        int heading = browser.topRow();
+        while (!browser.rows()[static_cast<size_t>(heading)].isHeading())
+            ++heading;
+        juce::Point<int> at;
+        switch (c.where)
+        {
+            case Where::name: at = browser.rowBounds(row).getCentre(); break;
+            case Where::star: at = browser.starBounds(row).getCentre(); break;
+            case Where::heading: at = browser.rowBounds(heading).getCentre(); break;
+            case Where::belowTheLastRow:
+                at = browser.rowBounds(browser.topRow() + browser.visibleRows()).getCentre();
+                break;
+        }
+        processor->triggerRequested = false;
+        clickAt(browser, at);
+        EXPECT_EQ(processor->presetManager.currentIndex, c.loads ? 41 : 40);
+        EXPECT_EQ(processor->triggerRequested.load(), c.loads);
+        EXPECT_EQ(browser.rows()[static_cast<size_t>(row)].favourite, c.stars);
+        panel().closePresetBrowser();
+    }
+}
+
+TEST_F(Browser, TheWheelScrollsTheListWithinItsEnds)
+{
+    fillSlots({});
+    processor->presetManager.selectProgram(0);
+    auto& browser = openBrowser();
+    const auto wheel = [&](float deltaY, int turns) {
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        for (int i = 0; i < turns; ++i)
+            browser.mouseWheelMove(mouseEvent(browser, {}, {}), details);
+    };
+    ASSERT_EQ(browser.topRow(), 0);
+    wheel(-1.0f, 1);
+    EXPECT_GT(browser.topRow(), 0) << "down";
+    wheel(-1.0f, 200);
+    EXPECT_EQ(browser.topRow(), static_cast<int>(browser.rows().size()) - browser.visibleRows());
+    wheel(1.0f, 200);
+    EXPECT_EQ(browser.topRow(), 0);
+    EXPECT_EQ(processor->presetManager.currentIndex, 0) << "scrolling loads nothing";
+}
+
 TEST_F(Browser, TheRightButtonStillOpensTheMenus)
 {
     click(panel().hotSpot(kPresetSpot), juce::ModifierKeys::rightButtonModifier);
@@ -430,6 +501,16 @@ TEST_F(Browser, MatchedAuditionBringsEachPresetToTheTargetUntilAControlMoves)
     click(panel().hotSpot(kNextSpot));
     ASSERT_TRUE(panel().matchedGainDb().has_value());
     EXPECT_NEAR(*panel().matchedGainDb(), talmo::panel::kMatchTargetLufs - renderedLoudness(96), 0.1);
+
+    // The gain is no part of what the host saves.
+    juce::MemoryBlock matchedState, plainState;
+    processor->getStateInformation(matchedState);
+    {
+        TalmoAudioProcessor unmatched;
+        unmatched.setCurrentProgram(96);
+        unmatched.getStateInformation(plainState);
+    }
+    EXPECT_EQ(matchedState, plainState);
 
     // A knob turned: off at once, the display back to its caption.
     setPlain("l1_decay", plainValue("l1_decay") * 0.5f);
