@@ -1,15 +1,9 @@
-// The preset browser on the real panel: opened from the preset display, searched and moved through with keys,
-// presets loaded through the menus' path, stars kept in their own file across a restart, and the
-// loudness-matched audition.
-#include "DialogTestSupport.h"
+// The preset browser on the real panel: opened from the hot-spots, searched and moved through with keys and
+// the mouse, presets loaded through the menus' path, stars kept in their own file across a restart.
+#include "BrowserTestSupport.h"
 
-#include "ParamTable.h"
 #include "state/BankFile.h"
-#include "tools/render/MomentaryLoudness.h"
-#include "ui/HotSpot.h"
 #include "ui/MainDisplay.h"
-#include "ui/panel/BrowserScreen.h"
-#include "ui/panel/LoudnessMatch.h"
 #include "ui/panel/PresetMatrix.h"
 
 #include <gtest/gtest.h>
@@ -17,125 +11,6 @@
 #include <cmath>
 
 using namespace talmo::test;
-using talmo::panel::BrowserScreen;
-
-namespace
-{
-constexpr int kPresetSpot = 0, kNextSpot = 2, kFactorySpot = 3, kUserSpot = 4;
-
-juce::KeyPress key(int code)
-{
-    return juce::KeyPress(code);
-}
-
-juce::KeyPress character(juce::juce_wchar c)
-{
-    return juce::KeyPress(static_cast<int>(c), juce::ModifierKeys(), c);
-}
-
-/** A left click (or with the menu button, a right click) released inside a hot-spot. */
-void click(talmo::ui::HotSpot& spot, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
-{
-    const auto at = centreOf(spot);
-    spot.mouseDown(mouseEvent(spot, at, at, mods));
-    spot.mouseUp(mouseEvent(spot, at, at, mods));
-}
-
-void clickAt(BrowserScreen& browser, juce::Point<int> at)
-{
-    browser.mouseDown(mouseEvent(browser, at.toFloat(), at.toFloat()));
-}
-
-std::vector<juce::String> listedNames(const BrowserScreen& browser)
-{
-    std::vector<juce::String> out;
-    for (const auto& row : browser.rows())
-        if (!row.isHeading())
-            out.push_back(row.text);
-    return out;
-}
-
-int selectedProgram(const BrowserScreen& browser)
-{
-    const int row = browser.selectedRow();
-    return row < 0 ? -1 : browser.rows()[static_cast<size_t>(row)].program;
-}
-
-/** What `talmo-render --analyze` reports as the loudest momentary loudness for a program: one hit at 48 kHz
-    through a fresh processor, its latency cut. */
-double renderedLoudness(int program)
-{
-    TalmoAudioProcessor p;
-    p.prepareToPlay(48000, 512);
-    p.setCurrentProgram(program);
-    const int latency = p.getLatencySamples();
-    std::vector<std::vector<float>> channels(2);
-    for (int block = 0; block < 48000 * 2 / 512; ++block)
-    {
-        juce::AudioBuffer<float> audio(2, 512);
-        juce::MidiBuffer midi;
-        if (block == 0)
-            midi.addEvent(juce::MidiMessage::noteOn(1, 36, static_cast<juce::uint8>(100)), 0);
-        p.processBlock(audio, midi);
-        for (int c = 0; c < 2; ++c)
-            channels[static_cast<size_t>(c)].insert(channels[static_cast<size_t>(c)].end(), audio.getReadPointer(c),
-                                                    audio.getReadPointer(c) + 512);
-    }
-    for (auto& c : channels)
-        c.erase(c.begin(), c.begin() + latency);
-    return talmo::cli::maxMomentaryLoudness(channels, 48000);
-}
-} // namespace
-
-class Browser : public PanelFixture
-{
-protected:
-    void SetUp() override
-    {
-        favouritesFile().deleteRecursively();
-        PanelFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        PanelFixture::TearDown();
-        favouritesFile().deleteRecursively(); // the other tests' panels start without stars or matching
-    }
-
-    juce::File favouritesFile() const
-    {
-        return PresetManager::presetFolder().getChildFile(talmo::BrowserSettings::kFileName);
-    }
-
-    BrowserScreen& openBrowser()
-    {
-        click(panel().hotSpot(kPresetSpot));
-        return panel().presetBrowser();
-    }
-
-    void type(const juce::String& text)
-    {
-        for (const auto c : text)
-            panel().presetBrowser().keyPressed(character(c));
-    }
-
-    /** The editor closed and the processor gone, then both made again: a restart of the app. */
-    void restart()
-    {
-        editor.reset();
-        processor.reset();
-        PanelFixture::SetUp();
-    }
-
-    int factoryIndexOf(const juce::String& name) const
-    {
-        const auto& factory = processor->presetManager.factoryPresets;
-        for (size_t i = 0; i < factory.size(); ++i)
-            if (juce::String(factory[i].name) == name)
-                return static_cast<int>(i);
-        return -1;
-    }
-};
 
 TEST_F(Browser, OpensFromTheHotSpotsWithTheCurrentPresetSelectedAndInView)
 {
@@ -475,81 +350,6 @@ TEST_F(Browser, ADamagedFavouritesFileMeansNoFavouritesAndIsKeptAside)
         EXPECT_EQ(favouritesFile().getSiblingFile("browser_favourites unreadable.xml").existsAsFile(), c.keptAside)
             << "what could not be read is moved aside, not overwritten";
     }
-}
-
-TEST_F(Browser, MatchedAuditionBringsEachPresetToTheTargetUntilAControlMoves)
-{
-    fillSlots({});
-    auto& browser = openBrowser();
-    clickAt(browser, browser.matchToggle().getCentre());
-    ASSERT_TRUE(juce::parseXML(favouritesFile()) != nullptr);
-    EXPECT_TRUE(juce::parseXML(favouritesFile())->getBoolAttribute("matchLoudness"));
-
-    for (const int program : { 0, 13, 26, 62, 95 }) // 62, the quietest, is raised
-    {
-        SCOPED_TRACE(program);
-        panel().auditionProgram(program);
-        const auto gain = panel().matchedGainDb();
-        ASSERT_TRUE(gain.has_value());
-        EXPECT_NEAR(*gain, talmo::panel::kMatchTargetLufs - renderedLoudness(program), 0.1);
-        EXPECT_NEAR(processor->auditionGain.targetGain(), std::pow(10.0f, *gain / 20.0f), 1e-4f);
-        EXPECT_TRUE(panel().presetDisplay().line1.startsWith(talmo::panel::matchText(*gain)))
-            << panel().presetDisplay().line1;
-    }
-
-    // The arrows audition at matched loudness too.
-    click(panel().hotSpot(kNextSpot));
-    ASSERT_TRUE(panel().matchedGainDb().has_value());
-    EXPECT_NEAR(*panel().matchedGainDb(), talmo::panel::kMatchTargetLufs - renderedLoudness(96), 0.1);
-
-    // The gain is no part of what the host saves.
-    juce::MemoryBlock matchedState, plainState;
-    processor->getStateInformation(matchedState);
-    {
-        TalmoAudioProcessor unmatched;
-        unmatched.setCurrentProgram(96);
-        unmatched.getStateInformation(plainState);
-    }
-    EXPECT_EQ(matchedState, plainState);
-
-    // A knob turned: off at once, the display back to its caption.
-    setPlain("l1_decay", plainValue("l1_decay") * 0.5f);
-    juce::Thread::sleep(static_cast<int>(TalmoPanel::kPreviewIntervalMs) + 5);
-    panel().timerCallback();
-    EXPECT_FALSE(panel().matchedGainDb().has_value());
-    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
-    EXPECT_TRUE(panel().presetDisplay().line1.startsWith("PRESET")) << panel().presetDisplay().line1;
-
-    // No matched gain outlives the panel that shows it.
-    panel().auditionProgram(13);
-    ASSERT_TRUE(panel().matchedGainDb().has_value());
-    editor.reset();
-    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
-    editor.reset(static_cast<TalmoAudioProcessorEditor*>(processor->createEditorIfNeeded()));
-    auto& reopened = openBrowser();
-    EXPECT_FALSE(panel().matchedGainDb().has_value());
-
-    // Switched off: a load plays at its own level.
-    clickAt(reopened, reopened.matchToggle().getCentre());
-    EXPECT_FALSE(juce::parseXML(favouritesFile())->getBoolAttribute("matchLoudness"));
-    panel().auditionProgram(13);
-    EXPECT_FALSE(panel().matchedGainDb().has_value());
-    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
-}
-
-TEST_F(Browser, APressOnAKnobEndsTheMatchBeforeItsValueMoves)
-{
-    fillSlots({});
-    auto& browser = openBrowser();
-    clickAt(browser, browser.matchToggle().getCentre());
-    panel().auditionProgram(20);
-    ASSERT_TRUE(panel().matchedGainDb().has_value());
-    auto* knob = panel().controlFor("l2_decay");
-    ASSERT_NE(knob, nullptr);
-    const auto at = centreOf(*knob);
-    panel().mouseDown(mouseEvent(*knob, at, at));
-    EXPECT_FALSE(panel().matchedGainDb().has_value());
-    EXPECT_EQ(processor->auditionGain.targetGain(), 1.0f);
 }
 
 TEST_F(Browser, ScreenshotOverTheMainScreen)
