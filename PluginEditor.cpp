@@ -15,6 +15,7 @@
 #include "ui/PanelLayout.h"
 #include "ui/ResizeGrip.h"
 #include "ui/StateButton.h"
+#include "ui/panel/BrowserScreen.h"
 #include "ui/panel/DeleteDialog.h"
 #include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
@@ -62,6 +63,8 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     , tickedByHostIdle(p.wrapperType == juce::AudioProcessor::wrapperType_LV2)
     , fft(talmo::panel::kPreviewFftOrder)
     , valueMenu(p.apvts, p.presetManager, p.midiLearn, *this, lookAndFeel)
+    , browserSettings(p.presetManager.folder())
+    , audition(p.auditionGain, browserSettings)
 {
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -74,6 +77,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
         eqRaw[b] = processor.apvts.getRawParameterValue(kEqBandIds[b]);
 
     buildScreens();
+    buildPresetBrowser(); // under the glass, as the screen it covers
     for (const auto& row : layout::assets)
         if (row.glass)
         {
@@ -207,18 +211,26 @@ void TalmoPanel::buildHotSpots()
         {
             case layout::HotSpotRole::preset:
                 presetSpot = &spot;
-                spot.onClick = [this] { showBrowser(talmo::panel::displayMenu); };
+                spot.onClick = [this] {
+                    if (browserScreen->isVisible())
+                        closePresetBrowser();
+                    else
+                        openPresetBrowser();
+                };
+                spot.onMenu = [this] { showBrowser(talmo::panel::displayMenu); };
                 spot.onWheel = [this](int step) { stepPreset(step); };
                 break;
             case layout::HotSpotRole::previous: spot.onClick = [this] { stepPreset(-1); }; break;
             case layout::HotSpotRole::next: spot.onClick = [this] { stepPreset(+1); }; break;
             case layout::HotSpotRole::factory:
                 factorySpot = &spot;
-                spot.onClick = [this] { showBrowser(talmo::panel::factoryMenu); };
+                spot.onClick = [this] { openPresetBrowser(); };
+                spot.onMenu = [this] { showBrowser(talmo::panel::factoryMenu); };
                 break;
             case layout::HotSpotRole::user:
                 userSpot = &spot;
-                spot.onClick = [this] { showBrowser(talmo::panel::userMenu); };
+                spot.onClick = [this] { openPresetBrowser(true); };
+                spot.onMenu = [this] { showBrowser(talmo::panel::userMenu); };
                 break;
             case layout::HotSpotRole::save: spot.onClick = [this] { openSaveDialog(); }; break;
             case layout::HotSpotRole::load:
@@ -353,6 +365,12 @@ void TalmoPanel::mouseUp(const juce::MouseEvent& e)
         hidePopup();
 }
 
+void TalmoPanel::mouseDown(const juce::MouseEvent& e)
+{
+    if (paramIdFor.count(e.eventComponent) != 0)
+        endMatch(); // touching a control ends a matched audition, even before the value moves
+}
+
 void TalmoPanel::hidePopup()
 {
     valuePopup.setVisible(false);
@@ -445,6 +463,10 @@ void TalmoPanel::computePreview()
         scopes[k]->repaint();
     }
     eqDisplay->responseChanged();
+    // Every new preview is a changed sound: an audition matches its own load again after this.
+    endMatch();
+    if (browserScreen->isVisible())
+        browserScreen->refresh();
 
     paramSnapshot.clear();
     for (const auto* raw : rawValues)
@@ -458,7 +480,7 @@ void TalmoPanel::showPresetLines()
 {
     const auto [line1, line2] =
         notice.showing() ? notice.lines() : talmo::panel::presetDisplayLines(processor.presetManager);
-    presetMatrix->setLines(line1, line2);
+    presetMatrix->setLines(notice.showing() ? line1 : audition.firstLine(line1), line2);
 }
 
 void TalmoPanel::showFailure(const char* headline)
@@ -560,6 +582,7 @@ void TalmoPanel::stepPreset(int step)
     notice.clear();
     talmo::panel::stepPreset(processor.presetManager, step);
     computePreview();
+    matchLoudness();
 }
 
 void TalmoPanel::showBrowser(int menu)
@@ -602,6 +625,57 @@ void TalmoPanel::menuChosen(int result)
         askToDeleteCurrent();
     if (outcome.preview)
         computePreview();
+}
+
+void TalmoPanel::buildPresetBrowser()
+{
+    browserScreen = &own(std::make_unique<talmo::panel::BrowserScreen>(processor.presetManager, browserSettings));
+    browserScreen->setBounds(cover(layout::mainDisplay));
+    browserScreen->setVisible(false);
+    browserScreen->onLoad = [this](int program) { auditionProgram(program); };
+    browserScreen->onClose = [this] { closePresetBrowser(); };
+    browserScreen->onMatchChanged = [this](bool on) {
+        if (on)
+            matchLoudness();
+        else
+            endMatch();
+    };
+    browserSettings.read();
+}
+
+void TalmoPanel::openPresetBrowser(bool userBank)
+{
+    reloadBank();
+    browserScreen->open(userBank);
+    mainDisplay->setVisible(false); // covered: its playhead and flashes cost nothing while the list is up
+}
+
+void TalmoPanel::closePresetBrowser()
+{
+    browserScreen->setVisible(false);
+    mainDisplay->setVisible(true);
+}
+
+void TalmoPanel::auditionProgram(int program)
+{
+    const int item = program < PresetManager::kNumFactory
+                         ? talmo::panel::factoryItemBase + program
+                         : talmo::panel::userItemBase + program - PresetManager::kNumFactory;
+    menuChosen(item);
+    matchLoudness();
+    processor.triggerRequested.store(true);
+}
+
+void TalmoPanel::matchLoudness()
+{
+    if (audition.matchPreview(previewScratch))
+        showPresetLines();
+}
+
+void TalmoPanel::endMatch()
+{
+    if (audition.end())
+        showPresetLines();
 }
 
 void TalmoPanel::askToDeleteCurrent()

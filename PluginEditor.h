@@ -1,9 +1,11 @@
 #pragma once
 
+#include "state/BrowserSettings.h"
 #include "ui/EqResponse.h"
 #include "ui/PanelLayout.h"
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
+#include "ui/panel/MatchedAudition.h"
 #include "ui/panel/MeterLogic.h"
 #include "ui/panel/PanelTooltips.h"
 #include "ui/panel/PresetNotice.h"
@@ -36,6 +38,11 @@ class PresetMatrix;
 class VuNeedle;
 } // namespace talmo::ui
 
+namespace talmo::panel
+{
+class BrowserScreen;
+} // namespace talmo::panel
+
 /** The front panel, always 1344 x 714 panel pixels (the editor scales it): every control bound to its
     parameter, the screens fed by the preview render, the meters fed by the processor's meter block, and the
     preset browser. Message thread only; it shares nothing with the audio thread but atomics. */
@@ -63,6 +70,7 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
 
     /** One 33 ms tick: a new preview when a parameter changed (at most every 50 ms), the pop-up, the meters. */
     void timerCallback() override;
@@ -85,6 +93,14 @@ public:
 
     /** Carries out a browser menu's result. */
     void menuChosen(int result);
+
+    /** Shows the preset browser over the main screen, with the bank as the file holds it now; userBank shows
+        the user presets first. */
+    void openPresetBrowser(bool userBank = false);
+    void closePresetBrowser();
+
+    /** Loads a program as its menu item does and plays it, at the matched loudness when that is on. */
+    void auditionProgram(int program);
 
     /** Asks before deleting the current user preset; deletes it and loads factory preset 1 once confirmed. */
     void askToDeleteCurrent();
@@ -117,6 +133,9 @@ public:
     talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
     talmo::panel::ValueMenus& valueMenus() { return valueMenu; }
     talmo::panel::PanelTooltips& tooltips() { return tooltipWindow; }
+    talmo::panel::BrowserScreen& presetBrowser() const { return *browserScreen; }
+    /** The output gain of a loudness-matched audition, none when there is none. */
+    std::optional<float> matchedGainDb() const { return audition.gainDb(); }
 
 private:
     template <class T>
@@ -139,6 +158,9 @@ private:
     void hidePopup();
     void showNow();
     void reloadBank();
+    void buildPresetBrowser();
+    void matchLoudness();
+    void endMatch();
     void showPresetLines();
     void showFailure(const char* headline);
     float eqResponseDb(double hz);
@@ -192,6 +214,9 @@ private:
 
     talmo::panel::ValueMenus valueMenu;
     talmo::panel::PanelTooltips tooltipWindow { *this };
+    talmo::BrowserSettings browserSettings;
+    talmo::panel::BrowserScreen* browserScreen = nullptr;
+    talmo::panel::MatchedAudition audition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoPanel)
 };

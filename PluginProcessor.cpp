@@ -70,6 +70,7 @@ TalmoAudioProcessor::TalmoAudioProcessor()
 void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
     engine.prepare(sampleRate, maximumBlockSize);
+    auditionGain.prepare(sampleRate);
     monoScratch.assign(static_cast<size_t>(std::max(maximumBlockSize, 512)), 0.0f);
     setLatencySamples(engine.latencySamples());
     if (wrapperType == wrapperType_LV2)
@@ -198,6 +199,7 @@ void TalmoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
             for (int i = 0; i < n; ++i)
                 left[i] = (left[i] + monoScratch[static_cast<size_t>(i)]) * 0.5f;
     }
+    auditionGain.process(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);
 
     midi.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AuditionGain.h"
 #include "KickEngine.h"
 #include "Meters.h"
 #include "Params.h"
@@ -67,6 +68,7 @@ public:
     talmo::KickEngine engine;
     /** Learnt controllers; their values reach the host through midiLearnDelivery. */
     talmo::MidiLearn midiLearn;
+    talmo::AuditionGain auditionGain;
 
 private:
     static constexpr int kMaxHitsPerBlock = 64;

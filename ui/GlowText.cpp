@@ -26,17 +26,20 @@ juce::Colour GlowText::baseColour(bool isHot)
 
 void GlowText::paint(juce::Graphics& g)
 {
-    const auto base = baseColour(hot);
-    const auto w = static_cast<float>(getWidth());
-    const auto h = static_cast<float>(getHeight());
-    g.setFont(Fonts::label(kFontOfHeight * h));
+    g.setFont(Fonts::label(kFontOfHeight * static_cast<float>(getHeight())));
+    draw(g, text, getLocalBounds().toFloat(), hot);
+}
 
-    g.setColour(base.withAlpha(hot ? kHotHaloAlpha : kColdHaloAlpha));
+void GlowText::draw(juce::Graphics& g, const juce::String& line, juce::Rectangle<float> area, bool isHot,
+                    juce::Justification justification)
+{
+    const auto base = baseColour(isHot);
+    g.setColour(base.withAlpha(isHot ? kHotHaloAlpha : kColdHaloAlpha));
     for (const float dx : { -1.0f, 1.0f })
-        g.drawText(text, juce::Rectangle<float>(dx, 0, w, h), juce::Justification::centredLeft, false);
+        g.drawText(line, area.translated(dx, 0), justification, false);
 
-    g.setColour(hot ? base.interpolatedWith(juce::Colours::white, kHotCoreTowardsWhite) : base);
-    g.drawText(text, juce::Rectangle<float>(0, 0, w, h), juce::Justification::centredLeft, false);
+    g.setColour(isHot ? base.interpolatedWith(juce::Colours::white, kHotCoreTowardsWhite) : base);
+    g.drawText(line, area, justification, false);
 }
 
 } // namespace talmo::ui

@@ -17,6 +17,10 @@ public:
     /** The base colour of the text for a hot or a cold read-out. */
     static juce::Colour baseColour(bool hot);
 
+    /** One line in the read-outs' glow, in the font given, placed in area as justification says. */
+    static void draw(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, bool hot,
+                     juce::Justification justification = juce::Justification::centredLeft);
+
     juce::String text;
     bool hot = false;
 

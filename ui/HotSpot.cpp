@@ -41,8 +41,13 @@ void HotSpot::mouseUp(const juce::MouseEvent& e)
 {
     pressed = false;
     repaint();
-    if (onClick && getLocalBounds().contains(e.getPosition()))
-        onClick(); // last: the callback may open a menu or a dialog
+    if (!getLocalBounds().contains(e.getPosition()))
+        return;
+    // Last: the callback may open a menu or a dialog.
+    if (onMenu && e.mods.isPopupMenu())
+        onMenu();
+    else if (onClick)
+        onClick();
 }
 
 void HotSpot::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)

@@ -16,6 +16,8 @@ public:
 
     /** Called on a release inside the spot. */
     std::function<void()> onClick;
+    /** When set, called instead of onClick for a release of the menu button (the right button). */
+    std::function<void()> onMenu;
     /** +1 for the wheel turned down, -1 for up. */
     std::function<void(int step)> onWheel;
     bool hoverOn = false;

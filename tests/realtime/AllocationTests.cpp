@@ -65,6 +65,8 @@ TEST(RealTime, ProcessBlockAllocatesAndLocksNothing)
             }
             if (k % 11 == 0)
                 p->triggerRequested = true;
+            if (k % 13 == 0)
+                p->auditionGain.setDb(unit(rng) * 24.0f - 12.0f); // a matched audition's gain gliding
             juce::AudioBuffer<float> view(audio.getArrayOfWritePointers(), channels, n);
             const Watch w;
             p->processBlock(view, midi);
