@@ -164,12 +164,6 @@ void TalmoPanel::buildScreens()
     presetMatrix = &own(std::make_unique<talmo::ui::PresetMatrix>());
     presetMatrix->setBounds(cover(layout::presetDisplay));
 
-    // The glowing traces are costly to fill and change only with a preview, a flash or the playhead: each
-    // screen keeps its picture until it is repainted.
-    mainDisplay->setBufferedToImage(true);
-    for (auto* scope : scopes)
-        scope->setBufferedToImage(true);
-    eqDisplay->setBufferedToImage(true);
 }
 
 void TalmoPanel::buildLeds()

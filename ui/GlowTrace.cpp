@@ -13,6 +13,7 @@ namespace
 {
 constexpr float kFlashBoost = 0.6f;
 constexpr int kTile = 32; // physical pixels
+static_assert(GlowTrace::kPasses == 4, "the coverage of a pixel is four bytes");
 } // namespace
 
 juce::Colour GlowTrace::passColour(int pass, float flash)
@@ -100,29 +101,22 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
         if (layer->draw)
             bounds = bounds.getUnion(layer->reach.transformedBy(toDevice));
     area = bounds.getSmallestIntegerContainer().getIntersection(device);
-    coverage.assign(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses), 0);
+    coverage.resize(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses));
     if (area.isEmpty())
         return;
 
-    const auto distance = distanceToPath(source, pixelScale, area, reach);
-    const float untouched = widest + 0.5f; // no pass reaches a pixel centred this far away
-    for (size_t p = 0; p < distance.size(); ++p)
-        if (const float d = distance[p]; d < untouched)
-            for (size_t i = 0; i < halfWidths.size(); ++i)
-                coverage[p * kPasses + i] = static_cast<std::uint8_t>(strokeCoverage(d, halfWidths[i]) * 255.0f + 0.5f);
-
-    if (cut.isValid() && cut.getBounds().contains(area))
+    squaredDistanceToPath(source, pixelScale, area, reach, squaredDistance);
+    const bool cutting = cut.isValid() && cut.getBounds().contains(area);
+    std::optional<juce::Image::BitmapData> cutBits;
+    if (cutting)
+        cutBits.emplace(cut, juce::Image::BitmapData::readOnly);
+    const auto w = static_cast<size_t>(area.getWidth());
+    for (int y = 0; y < area.getHeight(); ++y)
     {
-        const juce::Image::BitmapData bits(cut, juce::Image::BitmapData::readOnly);
-        auto* c = coverage.data();
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-        {
-            const auto* inside = bits.getPixelPointer(area.getX(), y);
-            for (int x = 0; x < area.getWidth(); ++x, c += kPasses, inside += bits.pixelStride)
-                if (c[0] != 0 && *inside != 255)
-                    for (int i = 0; i < kPasses; ++i)
-                        c[i] = static_cast<std::uint8_t>((c[i] * unsigned { *inside } + 127) / 255);
-        }
+        const auto* inside = cutting ? cutBits->getPixelPointer(area.getX(), area.getY() + y) : nullptr;
+        jassert(!cutting || cutBits->pixelStride == 1);
+        strokeCoverageRow(squaredDistance.data() + static_cast<size_t>(y) * w, inside, area.getWidth(), halfWidths,
+                          coverage.data() + static_cast<size_t>(y) * w * kPasses);
     }
     renderLayer(under, pixelScale, cut);
     renderLayer(over, pixelScale, cut);
