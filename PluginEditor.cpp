@@ -173,7 +173,6 @@ void TalmoPanel::buildLeds()
     {
         const juce::String name = juce::String("led_") + suffix;
         auto& led = own(std::make_unique<talmo::ui::ImageLed>(name));
-        led.setBufferedToImage(true); // its halo is resampled only when its level changes
         led.setBounds(assetBounds(name.toRawUTF8()));
         leds.push_back(&led);
     }

@@ -1,6 +1,7 @@
 #include "ui/GlowTrace.h"
 
 #include "ui/Colours.h"
+#include "ui/GlowBlend.h"
 #include "ui/StrokeCoverage.h"
 
 #include <algorithm>
@@ -229,59 +230,28 @@ void GlowTrace::composite(const std::array<juce::uint8, kPasses>& alphas)
 
     // Stroke over stroke, bottom to top. The three halos share one colour, so together they are that
     // colour at 1 − Π(1 − aᵢcᵢ); the opaque core then covers them by its own coverage.
-    constexpr float kByte = 1.0f / 255.0f;
-    std::array<std::array<float, 256>, 3> clearOf {}; // 1 − aᵢcᵢ for every coverage byte cᵢ
-    for (size_t i = 0; i < clearOf.size(); ++i)
-        for (size_t c = 0; c < 256; ++c)
-            clearOf[i][c] = 1.0f - static_cast<float>(alphas[i]) * kByte * static_cast<float>(c) * kByte;
-
     const auto halo = col::traceHalo;
     const auto core = col::traceCore;
-    const float haloRgb[3] = { halo.getFloatRed(), halo.getFloatGreen(), halo.getFloatBlue() };
-    const float coreRgb[3] = { core.getFloatRed(), core.getFloatGreen(), core.getFloatBlue() };
-    const auto byte = [](float v) { return static_cast<juce::uint8>(v * 255.0f + 0.5f); };
+    GlowBlend blend {};
+    for (size_t i = 0; i < blend.haloAlpha.size(); ++i)
+        blend.haloAlpha[i] = static_cast<float>(alphas[i]) * (1.0f / 255.0f);
+    blend.halo = { halo.getFloatRed(), halo.getFloatGreen(), halo.getFloatBlue() };
+    blend.core = { core.getFloatRed(), core.getFloatGreen(), core.getFloatBlue() };
 
-    struct Rgba
-    {
-        float a, r, g, b;
-    };
-    const auto unpack = [](const juce::PixelARGB& p) {
-        return Rgba { p.getAlpha() * kByte, p.getRed() * kByte, p.getGreen() * kByte, p.getBlue() * kByte };
-    };
-    const auto overlaid = [](Rgba top, Rgba below) {
-        const float keep = 1.0f - top.a;
-        return Rgba { top.a + below.a * keep, top.r + below.r * keep, top.g + below.g * keep, top.b + below.b * keep };
-    };
     std::optional<juce::Image::BitmapData> underBits, overBits;
     if (under.image.isValid())
         underBits.emplace(under.image, juce::Image::BitmapData::readOnly);
     if (over.image.isValid())
         overBits.emplace(over.image, juce::Image::BitmapData::readOnly);
     const auto row = [](const std::optional<juce::Image::BitmapData>& bits, const Run& run) {
-        return bits ? reinterpret_cast<const juce::PixelARGB*>(bits->getPixelPointer(run.x, run.y)) : nullptr;
+        return bits ? reinterpret_cast<const std::uint32_t*>(bits->getPixelPointer(run.x, run.y)) : nullptr;
     };
 
     const juce::Image::BitmapData bits(glow, juce::Image::BitmapData::readWrite);
     for (const auto& run : runs)
-    {
-        auto* out = reinterpret_cast<juce::PixelARGB*>(bits.getPixelPointer(run.x, run.y));
-        const auto* c = coverage.data() + static_cast<size_t>(run.y * area.getWidth() + run.x) * kPasses;
-        const auto* below = row(underBits, run);
-        const auto* above = row(overBits, run);
-        for (int i = 0; i < run.length; ++i, c += kPasses)
-        {
-            const float haloAlpha = 1.0f - clearOf[0][c[0]] * clearOf[1][c[1]] * clearOf[2][c[2]];
-            const float coreAlpha = static_cast<float>(c[3]) * kByte;
-            const float haloShare = haloAlpha * (1.0f - coreAlpha);
-            Rgba p { coreAlpha + haloShare, coreRgb[0] * coreAlpha + haloRgb[0] * haloShare,
-                     coreRgb[1] * coreAlpha + haloRgb[1] * haloShare, coreRgb[2] * coreAlpha + haloRgb[2] * haloShare };
-            if (below != nullptr)
-                p = overlaid(p, unpack(below[i]));
-            if (above != nullptr)
-                p = overlaid(unpack(above[i]), p);
-            out[i].setARGB(byte(p.a), byte(p.r), byte(p.g), byte(p.b));
-        }
-    }
+        blendGlowRun(blend, coverage.data() + static_cast<size_t>(run.y * area.getWidth() + run.x) * kPasses,
+                     row(underBits, run), row(overBits, run), run.length,
+                     reinterpret_cast<std::uint32_t*>(bits.getPixelPointer(run.x, run.y)));
 }
 
 void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
