@@ -68,7 +68,6 @@ void GlowTrace::clear()
     over = {};
     rasterScale = 0;
     coverage.clear();
-    tiles.clear();
     litTiles.clear();
     runs.clear();
     glow = {};
@@ -81,7 +80,6 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     rasterSize = size;
     glow = {};
     glowCurrent = false;
-    tiles.clear();
     litTiles.clear();
     runs.clear();
 
@@ -121,8 +119,8 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     }
     renderLayer(under, pixelScale, cut);
     renderLayer(over, pixelScale, cut);
-    findLitTiles();
     findRuns();
+    findLitTiles();
     compositeLayers();
 }
 
@@ -154,35 +152,41 @@ void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& c
 
 void GlowTrace::findLitTiles()
 {
-    // Only tiles that the widest pass or a drawing reaches are composited and drawn.
-    tiles.clear();
+    // Only tiles that the widest pass or a drawing reaches are composited and drawn: those a run crosses,
+    // and those where a drawing has a pixel that is not transparent.
     litTiles.clear();
-    const auto w = area.getWidth();
-    std::optional<juce::Image::BitmapData> underBits, overBits;
-    if (under.image.isValid())
-        underBits.emplace(under.image, juce::Image::BitmapData::readOnly);
-    if (over.image.isValid())
-        overBits.emplace(over.image, juce::Image::BitmapData::readOnly);
-    const auto drawn = [](const std::optional<juce::Image::BitmapData>& bits, int x, int y) {
-        return bits && reinterpret_cast<const juce::PixelARGB*>(bits->getPixelPointer(x, y))->getAlpha() != 0;
-    };
-    for (int ty = 0; ty < area.getHeight(); ty += kTile)
-        for (int tx = 0; tx < w; tx += kTile)
-        {
-            const auto tile = juce::Rectangle<int>(tx, ty, kTile, kTile).getIntersection({ 0, 0, w, area.getHeight() });
-            bool any = false;
-            for (int y = tile.getY(); y < tile.getBottom() && !any; ++y)
-                for (int x = tile.getX(); x < tile.getRight() && !any; ++x)
-                    any = coverage[static_cast<size_t>(y * w + x) * kPasses] != 0 || drawn(underBits, x, y)
-                          || drawn(overBits, x, y);
-            if (!any)
-                continue;
-            tiles.push_back(tile);
-            litTiles.addWithoutMerging((tile + area.getPosition())
-                                           .toFloat()
-                                           .transformedBy(juce::AffineTransform::scale(1.0f / rasterScale))
-                                           .getSmallestIntegerContainer());
-        }
+    const int w = area.getWidth(), h = area.getHeight();
+    const int across = (w + kTile - 1) / kTile, down = (h + kTile - 1) / kTile;
+    std::vector<std::uint8_t> lit(static_cast<size_t>(across * down), 0);
+    for (const auto& run : runs)
+        for (int tx = run.x / kTile; tx <= (run.x + run.length - 1) / kTile; ++tx)
+            lit[static_cast<size_t>(run.y / kTile * across + tx)] = 1;
+    for (const auto* layer : { &under, &over })
+    {
+        if (!layer->image.isValid())
+            continue;
+        const juce::Image::BitmapData bits(layer->image, juce::Image::BitmapData::readOnly);
+        for (int ty = 0; ty < down; ++ty)
+            for (int tx = 0; tx < across; ++tx)
+            {
+                auto& tileLit = lit[static_cast<size_t>(ty * across + tx)];
+                const auto tile = juce::Rectangle<int>(tx * kTile, ty * kTile, kTile, kTile).getIntersection({ 0, 0, w, h });
+                for (int y = tile.getY(); y < tile.getBottom() && !tileLit; ++y)
+                {
+                    const auto* p = reinterpret_cast<const juce::PixelARGB*>(bits.getPixelPointer(tile.getX(), y));
+                    for (int x = 0; x < tile.getWidth() && !tileLit; ++x)
+                        tileLit = p[x].getAlpha() != 0 ? 1 : 0;
+                }
+            }
+    }
+    for (int ty = 0; ty < down; ++ty)
+        for (int tx = 0; tx < across; ++tx)
+            if (lit[static_cast<size_t>(ty * across + tx)])
+                litTiles.addWithoutMerging((juce::Rectangle<int>(tx * kTile, ty * kTile, kTile, kTile).getIntersection({ 0, 0, w, h })
+                                            + area.getPosition())
+                                               .toFloat()
+                                               .transformedBy(juce::AffineTransform::scale(1.0f / rasterScale))
+                                               .getSmallestIntegerContainer());
     litTiles.consolidate();
 }
 
@@ -211,14 +215,22 @@ void GlowTrace::findRuns()
 void GlowTrace::compositeLayers()
 {
     // Where the glow does not reach, the picture is the drawing above over the one beneath, whatever the
-    // flash: made once here.
-    glow = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-    if (under.image.isValid())
-        glow = under.image.createCopy();
+    // flash: made once here, blending the upper drawing's pixels that are not transparent (a transparent
+    // one leaves the pixel beneath as it is).
+    glow = under.image.isValid() ? under.image.createCopy()
+                                 : juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     if (over.image.isValid())
     {
-        juce::Graphics g(glow);
-        g.drawImageAt(over.image, 0, 0);
+        const juce::Image::BitmapData above(over.image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData bits(glow, juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            const auto* from = reinterpret_cast<const juce::PixelARGB*>(above.getLinePointer(y));
+            auto* to = reinterpret_cast<juce::PixelARGB*>(bits.getLinePointer(y));
+            for (int x = 0; x < area.getWidth(); ++x)
+                if (from[x].getNativeARGB() != 0)
+                    to[x].blend(from[x]);
+        }
     }
     glowCurrent = false;
 }
