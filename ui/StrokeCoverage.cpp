@@ -10,6 +10,8 @@ namespace talmo::ui
 {
 namespace
 {
+constexpr int kLanes = 8; // floats in the widest vector the kernels are built for
+
 /** Lowers each of n squared distances to the one of its pixel centre from the segment (0, 0) → ab; px is the
     first centre's offset from the segment's start along x, py along y. Branch-free, so that it vectorises. */
 TALMO_KERNEL void lowerRow(float* row, int n, float px0, float py, juce::Point<float> ab, float inverse)
@@ -39,7 +41,9 @@ struct Field
         const auto ab = b - a;
         const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
         const float inverse = lengthSquared > 0 ? 1.0f / lengthSquared : 0.0f;
-        const int first = box.getX(), count = box.getWidth();
+        // Rows of whole vectors: a pixel beyond the box is farther than the reach, so lowering it changes nothing.
+        const int count = std::min((box.getWidth() + kLanes - 1) / kLanes * kLanes, area.getWidth());
+        const int first = std::min(box.getX(), area.getRight() - count);
         for (int y = box.getY(); y < box.getBottom(); ++y)
         {
             float* row = squared.data() + static_cast<size_t>((y - area.getY()) * area.getWidth() + first - area.getX());
