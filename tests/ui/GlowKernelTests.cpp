@@ -5,13 +5,49 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace
 {
 constexpr int kRowLength = 37; // several vector widths and a ragged tail
+
+TEST(GlowKernels, DistanceFieldIsTheNearestSegmentAtEveryPixel)
+{
+    // A zigzag whose boxes run past both sides of an area of ragged width, offset from the origin, at two
+    // pixel scales: every pixel holds its distance to the nearest segment, or the reach.
+    juce::Path zigzag;
+    zigzag.startNewSubPath(-3, 4);
+    for (int i = 1; i <= 12; ++i)
+        zigzag.lineTo(static_cast<float>(i * 4 - 3), i % 2 == 0 ? 4.0f : 17.0f);
+    const juce::Rectangle<int> area(3, 2, 37, 29);
+    constexpr float reach = 5.0f;
+    for (const float scale : { 1.0f, 1.5f })
+    {
+        std::vector<juce::Line<float>> segments;
+        for (juce::PathFlatteningIterator it(zigzag, juce::AffineTransform::scale(scale)); it.next();)
+            segments.emplace_back(it.x1, it.y1, it.x2, it.y2);
+        const auto field = talmo::ui::distanceToPath(zigzag, scale, area, reach);
+        ASSERT_EQ(field.size(), static_cast<size_t>(area.getWidth() * area.getHeight()));
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const juce::Point<float> centre(static_cast<float>(area.getX() + x) + 0.5f,
+                                                static_cast<float>(area.getY() + y) + 0.5f);
+                float nearest = reach;
+                for (const auto& segment : segments)
+                {
+                    juce::Point<float> onSegment;
+                    nearest = std::min(nearest, segment.getDistanceFromPoint(centre, onSegment));
+                }
+                EXPECT_NEAR(field[static_cast<size_t>(y * area.getWidth() + x)], nearest, 1e-4f)
+                    << "pixel " << x << ", " << y << " at scale " << scale;
+            }
+    }
+}
 
 TEST(GlowKernels, CoverageOfFourPassesPerPixel)
 {
