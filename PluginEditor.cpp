@@ -423,8 +423,8 @@ void TalmoPanel::computePreview()
     mainDisplay->repaint();
     for (size_t k = 0; k < scopes.size(); ++k)
     {
-        scopes[k]->setSamples(std::move(preview.layers[k]));
-        scopes[k]->repaint();
+        if (scopes[k]->setSamples(std::move(preview.layers[k])))
+            scopes[k]->repaint();
     }
     eqDisplay->responseChanged();
 
