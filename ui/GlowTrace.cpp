@@ -109,11 +109,11 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     std::optional<juce::Image::BitmapData> cutBits;
     if (cutting)
         cutBits.emplace(cut, juce::Image::BitmapData::readOnly);
+    jassert(!cutting || cutBits->pixelStride == 1);
     const auto w = static_cast<size_t>(area.getWidth());
     for (int y = 0; y < area.getHeight(); ++y)
     {
         const auto* inside = cutting ? cutBits->getPixelPointer(area.getX(), area.getY() + y) : nullptr;
-        jassert(!cutting || cutBits->pixelStride == 1);
         strokeCoverageRow(squaredDistance.data() + static_cast<size_t>(y) * w, inside, area.getWidth(), halfWidths,
                           coverage.data() + static_cast<size_t>(y) * w * kPasses);
     }
@@ -157,6 +157,9 @@ void GlowTrace::findLitTiles()
     litTiles.clear();
     const int w = area.getWidth(), h = area.getHeight();
     const int across = (w + kTile - 1) / kTile, down = (h + kTile - 1) / kTile;
+    const auto tileAt = [&](int tx, int ty) {
+        return juce::Rectangle<int>(tx * kTile, ty * kTile, kTile, kTile).getIntersection({ 0, 0, w, h });
+    };
     std::vector<std::uint8_t> lit(static_cast<size_t>(across * down), 0);
     for (const auto& run : runs)
         for (int tx = run.x / kTile; tx <= (run.x + run.length - 1) / kTile; ++tx)
@@ -170,7 +173,7 @@ void GlowTrace::findLitTiles()
             for (int tx = 0; tx < across; ++tx)
             {
                 auto& tileLit = lit[static_cast<size_t>(ty * across + tx)];
-                const auto tile = juce::Rectangle<int>(tx * kTile, ty * kTile, kTile, kTile).getIntersection({ 0, 0, w, h });
+                const auto tile = tileAt(tx, ty);
                 for (int y = tile.getY(); y < tile.getBottom() && !tileLit; ++y)
                 {
                     const auto* p = reinterpret_cast<const juce::PixelARGB*>(bits.getPixelPointer(tile.getX(), y));
@@ -182,8 +185,7 @@ void GlowTrace::findLitTiles()
     for (int ty = 0; ty < down; ++ty)
         for (int tx = 0; tx < across; ++tx)
             if (lit[static_cast<size_t>(ty * across + tx)])
-                litTiles.addWithoutMerging((juce::Rectangle<int>(tx * kTile, ty * kTile, kTile, kTile).getIntersection({ 0, 0, w, h })
-                                            + area.getPosition())
+                litTiles.addWithoutMerging((tileAt(tx, ty) + area.getPosition())
                                                .toFloat()
                                                .transformedBy(juce::AffineTransform::scale(1.0f / rasterScale))
                                                .getSmallestIntegerContainer());

@@ -138,7 +138,7 @@ TEST(GlowKernels, PassesBlendBetweenTheDrawingsBeneathAndAbove)
                                     withAbove ? above.data() : nullptr, kRowLength, out.data());
             for (int x = 0; x < kRowLength; ++x)
                 EXPECT_EQ(out[static_cast<size_t>(x)], rows[static_cast<size_t>(x) % rows.size()]->expected)
-                    << std::hex << "pixel " << std::dec << x << (withBelow ? " beneath" : "") << (withAbove ? " above" : "");
+                    << "pixel " << x << (withBelow ? ", a drawing beneath" : "") << (withAbove ? ", one above" : "");
         }
 }
 } // namespace

@@ -64,7 +64,8 @@ TEST(ImageLed, FollowsItsLevelFromPaintToPaintAtEachScale)
         {
             led.level = step.level;
             const auto image = talmo::test::paintOnBlack(led, scale);
-            EXPECT_NEAR(image.getPixelAt(8, 8).getRed(), step.red, 1) << "level " << step.level << " at " << scale << "x";
+            EXPECT_NEAR(image.getPixelAt(8, 8).getRed(), step.red, 1)
+                << "level " << step.level << " at " << scale << "x";
         }
     }
 }
