@@ -171,12 +171,6 @@ void TalmoPanel::buildScreens()
     presetMatrix = &own(std::make_unique<talmo::ui::PresetMatrix>());
     presetMatrix->setBounds(cover(layout::presetDisplay));
 
-    // The glowing traces are costly to fill and change only with a preview, a flash or the playhead: each
-    // screen keeps its picture until it is repainted.
-    mainDisplay->setBufferedToImage(true);
-    for (auto* scope : scopes)
-        scope->setBufferedToImage(true);
-    eqDisplay->setBufferedToImage(true);
 }
 
 void TalmoPanel::buildLeds()
@@ -186,7 +180,6 @@ void TalmoPanel::buildLeds()
     {
         const juce::String name = juce::String("led_") + suffix;
         auto& led = own(std::make_unique<talmo::ui::ImageLed>(name));
-        led.setBufferedToImage(true); // its halo is resampled only when its level changes
         led.setBounds(assetBounds(name.toRawUTF8()));
         leds.push_back(&led);
     }
@@ -459,8 +452,8 @@ void TalmoPanel::computePreview()
     mainDisplay->repaint();
     for (size_t k = 0; k < scopes.size(); ++k)
     {
-        scopes[k]->setSamples(std::move(preview.layers[k]));
-        scopes[k]->repaint();
+        if (scopes[k]->setSamples(std::move(preview.layers[k])))
+            scopes[k]->repaint();
     }
     eqDisplay->responseChanged();
     // Every new preview is a changed sound: an audition matches its own load again after this.

@@ -1,6 +1,7 @@
 #include "ui/GlowTrace.h"
 
 #include "ui/Colours.h"
+#include "ui/GlowBlend.h"
 #include "ui/StrokeCoverage.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace
 {
 constexpr float kFlashBoost = 0.6f;
 constexpr int kTile = 32; // physical pixels
+static_assert(GlowTrace::kPasses == 4, "the coverage of a pixel is four bytes");
 } // namespace
 
 juce::Colour GlowTrace::passColour(int pass, float flash)
@@ -66,7 +68,6 @@ void GlowTrace::clear()
     over = {};
     rasterScale = 0;
     coverage.clear();
-    tiles.clear();
     litTiles.clear();
     runs.clear();
     glow = {};
@@ -79,7 +80,6 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     rasterSize = size;
     glow = {};
     glowCurrent = false;
-    tiles.clear();
     litTiles.clear();
     runs.clear();
 
@@ -100,34 +100,27 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
         if (layer->draw)
             bounds = bounds.getUnion(layer->reach.transformedBy(toDevice));
     area = bounds.getSmallestIntegerContainer().getIntersection(device);
-    coverage.assign(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses), 0);
+    coverage.resize(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses));
     if (area.isEmpty())
         return;
 
-    const auto distance = distanceToPath(source, pixelScale, area, reach);
-    const float untouched = widest + 0.5f; // no pass reaches a pixel centred this far away
-    for (size_t p = 0; p < distance.size(); ++p)
-        if (const float d = distance[p]; d < untouched)
-            for (size_t i = 0; i < halfWidths.size(); ++i)
-                coverage[p * kPasses + i] = static_cast<std::uint8_t>(strokeCoverage(d, halfWidths[i]) * 255.0f + 0.5f);
-
-    if (cut.isValid() && cut.getBounds().contains(area))
+    squaredDistanceToPath(source, pixelScale, area, reach, squaredDistance);
+    const bool cutting = cut.isValid() && cut.getBounds().contains(area);
+    std::optional<juce::Image::BitmapData> cutBits;
+    if (cutting)
+        cutBits.emplace(cut, juce::Image::BitmapData::readOnly);
+    jassert(!cutting || cutBits->pixelStride == 1);
+    const auto w = static_cast<size_t>(area.getWidth());
+    for (int y = 0; y < area.getHeight(); ++y)
     {
-        const juce::Image::BitmapData bits(cut, juce::Image::BitmapData::readOnly);
-        auto* c = coverage.data();
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-        {
-            const auto* inside = bits.getPixelPointer(area.getX(), y);
-            for (int x = 0; x < area.getWidth(); ++x, c += kPasses, inside += bits.pixelStride)
-                if (c[0] != 0 && *inside != 255)
-                    for (int i = 0; i < kPasses; ++i)
-                        c[i] = static_cast<std::uint8_t>((c[i] * unsigned { *inside } + 127) / 255);
-        }
+        const auto* inside = cutting ? cutBits->getPixelPointer(area.getX(), area.getY() + y) : nullptr;
+        strokeCoverageRow(squaredDistance.data() + static_cast<size_t>(y) * w, inside, area.getWidth(), halfWidths,
+                          coverage.data() + static_cast<size_t>(y) * w * kPasses);
     }
     renderLayer(under, pixelScale, cut);
     renderLayer(over, pixelScale, cut);
-    findLitTiles();
     findRuns();
+    findLitTiles();
     compositeLayers();
 }
 
@@ -159,35 +152,43 @@ void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& c
 
 void GlowTrace::findLitTiles()
 {
-    // Only tiles that the widest pass or a drawing reaches are composited and drawn.
-    tiles.clear();
+    // Only tiles that the widest pass or a drawing reaches are composited and drawn: those a run crosses,
+    // and those where a drawing has a pixel that is not transparent.
     litTiles.clear();
-    const auto w = area.getWidth();
-    std::optional<juce::Image::BitmapData> underBits, overBits;
-    if (under.image.isValid())
-        underBits.emplace(under.image, juce::Image::BitmapData::readOnly);
-    if (over.image.isValid())
-        overBits.emplace(over.image, juce::Image::BitmapData::readOnly);
-    const auto drawn = [](const std::optional<juce::Image::BitmapData>& bits, int x, int y) {
-        return bits && reinterpret_cast<const juce::PixelARGB*>(bits->getPixelPointer(x, y))->getAlpha() != 0;
+    const int w = area.getWidth(), h = area.getHeight();
+    const int across = (w + kTile - 1) / kTile, down = (h + kTile - 1) / kTile;
+    const auto tileAt = [&](int tx, int ty) {
+        return juce::Rectangle<int>(tx * kTile, ty * kTile, kTile, kTile).getIntersection({ 0, 0, w, h });
     };
-    for (int ty = 0; ty < area.getHeight(); ty += kTile)
-        for (int tx = 0; tx < w; tx += kTile)
-        {
-            const auto tile = juce::Rectangle<int>(tx, ty, kTile, kTile).getIntersection({ 0, 0, w, area.getHeight() });
-            bool any = false;
-            for (int y = tile.getY(); y < tile.getBottom() && !any; ++y)
-                for (int x = tile.getX(); x < tile.getRight() && !any; ++x)
-                    any = coverage[static_cast<size_t>(y * w + x) * kPasses] != 0 || drawn(underBits, x, y)
-                          || drawn(overBits, x, y);
-            if (!any)
-                continue;
-            tiles.push_back(tile);
-            litTiles.addWithoutMerging((tile + area.getPosition())
-                                           .toFloat()
-                                           .transformedBy(juce::AffineTransform::scale(1.0f / rasterScale))
-                                           .getSmallestIntegerContainer());
-        }
+    std::vector<std::uint8_t> lit(static_cast<size_t>(across * down), 0);
+    for (const auto& run : runs)
+        for (int tx = run.x / kTile; tx <= (run.x + run.length - 1) / kTile; ++tx)
+            lit[static_cast<size_t>(run.y / kTile * across + tx)] = 1;
+    for (const auto* layer : { &under, &over })
+    {
+        if (!layer->image.isValid())
+            continue;
+        const juce::Image::BitmapData bits(layer->image, juce::Image::BitmapData::readOnly);
+        for (int ty = 0; ty < down; ++ty)
+            for (int tx = 0; tx < across; ++tx)
+            {
+                auto& tileLit = lit[static_cast<size_t>(ty * across + tx)];
+                const auto tile = tileAt(tx, ty);
+                for (int y = tile.getY(); y < tile.getBottom() && !tileLit; ++y)
+                {
+                    const auto* p = reinterpret_cast<const juce::PixelARGB*>(bits.getPixelPointer(tile.getX(), y));
+                    for (int x = 0; x < tile.getWidth() && !tileLit; ++x)
+                        tileLit = p[x].getAlpha() != 0 ? 1 : 0;
+                }
+            }
+    }
+    for (int ty = 0; ty < down; ++ty)
+        for (int tx = 0; tx < across; ++tx)
+            if (lit[static_cast<size_t>(ty * across + tx)])
+                litTiles.addWithoutMerging((tileAt(tx, ty) + area.getPosition())
+                                               .toFloat()
+                                               .transformedBy(juce::AffineTransform::scale(1.0f / rasterScale))
+                                               .getSmallestIntegerContainer());
     litTiles.consolidate();
 }
 
@@ -216,14 +217,22 @@ void GlowTrace::findRuns()
 void GlowTrace::compositeLayers()
 {
     // Where the glow does not reach, the picture is the drawing above over the one beneath, whatever the
-    // flash: made once here.
-    glow = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-    if (under.image.isValid())
-        glow = under.image.createCopy();
+    // flash: made once here, blending the upper drawing's pixels that are not transparent (a transparent
+    // one leaves the pixel beneath as it is).
+    glow = under.image.isValid() ? under.image.createCopy()
+                                 : juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     if (over.image.isValid())
     {
-        juce::Graphics g(glow);
-        g.drawImageAt(over.image, 0, 0);
+        const juce::Image::BitmapData above(over.image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData bits(glow, juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            const auto* from = reinterpret_cast<const juce::PixelARGB*>(above.getLinePointer(y));
+            auto* to = reinterpret_cast<juce::PixelARGB*>(bits.getLinePointer(y));
+            for (int x = 0; x < area.getWidth(); ++x)
+                if (from[x].getNativeARGB() != 0)
+                    to[x].blend(from[x]);
+        }
     }
     glowCurrent = false;
 }
@@ -235,59 +244,28 @@ void GlowTrace::composite(const std::array<juce::uint8, kPasses>& alphas)
 
     // Stroke over stroke, bottom to top. The three halos share one colour, so together they are that
     // colour at 1 − Π(1 − aᵢcᵢ); the opaque core then covers them by its own coverage.
-    constexpr float kByte = 1.0f / 255.0f;
-    std::array<std::array<float, 256>, 3> clearOf {}; // 1 − aᵢcᵢ for every coverage byte cᵢ
-    for (size_t i = 0; i < clearOf.size(); ++i)
-        for (size_t c = 0; c < 256; ++c)
-            clearOf[i][c] = 1.0f - static_cast<float>(alphas[i]) * kByte * static_cast<float>(c) * kByte;
-
     const auto halo = col::traceHalo;
     const auto core = col::traceCore;
-    const float haloRgb[3] = { halo.getFloatRed(), halo.getFloatGreen(), halo.getFloatBlue() };
-    const float coreRgb[3] = { core.getFloatRed(), core.getFloatGreen(), core.getFloatBlue() };
-    const auto byte = [](float v) { return static_cast<juce::uint8>(v * 255.0f + 0.5f); };
+    GlowBlend blend {};
+    for (size_t i = 0; i < blend.haloAlpha.size(); ++i)
+        blend.haloAlpha[i] = static_cast<float>(alphas[i]) * (1.0f / 255.0f);
+    blend.halo = { halo.getFloatRed(), halo.getFloatGreen(), halo.getFloatBlue() };
+    blend.core = { core.getFloatRed(), core.getFloatGreen(), core.getFloatBlue() };
 
-    struct Rgba
-    {
-        float a, r, g, b;
-    };
-    const auto unpack = [](const juce::PixelARGB& p) {
-        return Rgba { p.getAlpha() * kByte, p.getRed() * kByte, p.getGreen() * kByte, p.getBlue() * kByte };
-    };
-    const auto overlaid = [](Rgba top, Rgba below) {
-        const float keep = 1.0f - top.a;
-        return Rgba { top.a + below.a * keep, top.r + below.r * keep, top.g + below.g * keep, top.b + below.b * keep };
-    };
     std::optional<juce::Image::BitmapData> underBits, overBits;
     if (under.image.isValid())
         underBits.emplace(under.image, juce::Image::BitmapData::readOnly);
     if (over.image.isValid())
         overBits.emplace(over.image, juce::Image::BitmapData::readOnly);
     const auto row = [](const std::optional<juce::Image::BitmapData>& bits, const Run& run) {
-        return bits ? reinterpret_cast<const juce::PixelARGB*>(bits->getPixelPointer(run.x, run.y)) : nullptr;
+        return bits ? reinterpret_cast<const std::uint32_t*>(bits->getPixelPointer(run.x, run.y)) : nullptr;
     };
 
     const juce::Image::BitmapData bits(glow, juce::Image::BitmapData::readWrite);
     for (const auto& run : runs)
-    {
-        auto* out = reinterpret_cast<juce::PixelARGB*>(bits.getPixelPointer(run.x, run.y));
-        const auto* c = coverage.data() + static_cast<size_t>(run.y * area.getWidth() + run.x) * kPasses;
-        const auto* below = row(underBits, run);
-        const auto* above = row(overBits, run);
-        for (int i = 0; i < run.length; ++i, c += kPasses)
-        {
-            const float haloAlpha = 1.0f - clearOf[0][c[0]] * clearOf[1][c[1]] * clearOf[2][c[2]];
-            const float coreAlpha = static_cast<float>(c[3]) * kByte;
-            const float haloShare = haloAlpha * (1.0f - coreAlpha);
-            Rgba p { coreAlpha + haloShare, coreRgb[0] * coreAlpha + haloRgb[0] * haloShare,
-                     coreRgb[1] * coreAlpha + haloRgb[1] * haloShare, coreRgb[2] * coreAlpha + haloRgb[2] * haloShare };
-            if (below != nullptr)
-                p = overlaid(p, unpack(below[i]));
-            if (above != nullptr)
-                p = overlaid(unpack(above[i]), p);
-            out[i].setARGB(byte(p.a), byte(p.r), byte(p.g), byte(p.b));
-        }
-    }
+        blendGlowRun(blend, coverage.data() + static_cast<size_t>(run.y * area.getWidth() + run.x) * kPasses,
+                     row(underBits, run), row(overBits, run), run.length,
+                     reinterpret_cast<std::uint32_t*>(bits.getPixelPointer(run.x, run.y)));
 }
 
 void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)

@@ -77,10 +77,10 @@ private:
     juce::Point<int> rasterSize;
     juce::Rectangle<int> area;
     std::vector<std::uint8_t> coverage;
+    std::vector<float> squaredDistance; // working storage of the rasterisation
 
-    // The tiles of the area the glow reaches (a trace crosses its box; most of the box is empty), in
-    // physical pixels of the area and in the component's coordinates.
-    std::vector<juce::Rectangle<int>> tiles;
+    // The tiles of the area the glow reaches (a trace crosses its box; most of the box is empty), in the
+    // component's coordinates.
     juce::RectangleList<int> litTiles;
 
     // Row spans of the area the glow reaches: only these change with the flash.

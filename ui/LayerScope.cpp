@@ -25,10 +25,14 @@ void LayerScope::setSingleTrace(bool single)
     rebuild();
 }
 
-void LayerScope::setSamples(std::vector<float> layerSamples)
+bool LayerScope::setSamples(std::vector<float> layerSamples)
 {
+    // A sound change downstream of the voices leaves the layers as they were: their scopes keep their pictures.
+    if (layerSamples == samples)
+        return false;
     samples = std::move(layerSamples);
     rebuild();
+    return true;
 }
 
 void LayerScope::rebuild()

@@ -17,8 +17,9 @@ public:
     void setSingleTrace(bool single);
     bool isSingleTrace() const { return singleTrace; }
 
-    /** Preview samples of one layer; the trace is rebuilt here, not at paint. The owner repaints. */
-    void setSamples(std::vector<float> layerSamples);
+    /** Preview samples of one layer; the trace is rebuilt here, not at paint, and only when they differ from
+        the ones shown. True when they differ: the owner then repaints. */
+    bool setSamples(std::vector<float> layerSamples);
     const std::vector<float>& getSamples() const { return samples; }
 
     void paint(juce::Graphics& g) override;

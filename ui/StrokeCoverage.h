@@ -5,6 +5,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace talmo::ui
@@ -13,6 +15,15 @@ namespace talmo::ui
 /** The distance, in physical pixels, from the centre of each pixel of `area` (row by row) to the path
     scaled by pixelScale; pixels farther than `reach` get `reach`. Curves are flattened. */
 std::vector<float> distanceToPath(const juce::Path& path, float pixelScale, juce::Rectangle<int> area, float reach);
+
+/** The squared distances of distanceToPath, into `squared` (its storage kept between calls). */
+void squaredDistanceToPath(const juce::Path& path, float pixelScale, juce::Rectangle<int> area, float reach,
+                           std::vector<float>& squared);
+
+/** The coverage of n pixels at these squared distances by four strokes of these half-widths, four bytes a pixel
+    in the order of the half-widths, each scaled by the pixel's byte of `cut` (255 keeps it) when cut is not null. */
+void strokeCoverageRow(const float* squaredDistances, const std::uint8_t* cut, int n,
+                       const std::array<float, 4>& halfWidths, std::uint8_t* coverage);
 
 /** The share of a pixel whose centre lies `distance` from the middle of a stroke of this half-width:
     the overlap of the pixel's extent with the stroke's, measured across the stroke. */

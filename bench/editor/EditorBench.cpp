@@ -10,10 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace juce
 {
@@ -181,7 +183,8 @@ void tickAndRepaintWithAudio(benchmark::State& state)
 BENCHMARK(tickAndRepaintWithAudio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 /** The whole editor painted at 1x or 2x: as the window is exposed (nothing changed), or with every screen
-    given its data anew, as after a preview. */
+    given new data, as after a preview (each scope's samples alternate with the same at half the level: other
+    samples, the same picture). */
 void fullRepaint(benchmark::State& state)
 {
     TalmoAudioProcessor processor;
@@ -195,6 +198,15 @@ void fullRepaint(benchmark::State& state)
         juce::Graphics g(image);
         editor.paintEntireComponent(g, true);
     }
+    std::array<std::array<std::vector<float>, 2>, 3> scopeSamples;
+    for (int k = 0; k < 3; ++k)
+    {
+        auto& [samples, halved] = scopeSamples[static_cast<size_t>(k)];
+        samples = halved = panel.layerScope(k).getSamples();
+        for (auto& s : halved)
+            s *= 0.5f;
+    }
+    int pass = 0;
     for (auto _ : state)
     {
         if (newPreview)
@@ -206,10 +218,11 @@ void fullRepaint(benchmark::State& state)
             for (int k = 0; k < 3; ++k)
             {
                 auto& scope = panel.layerScope(k);
-                scope.setSamples(scope.getSamples());
+                scope.setSamples(scopeSamples[static_cast<size_t>(k)][static_cast<size_t>(pass % 2)]);
                 scope.repaint();
             }
             panel.eqScreen().responseChanged();
+            ++pass;
         }
         juce::Graphics g(image);
         editor.paintEntireComponent(g, true);

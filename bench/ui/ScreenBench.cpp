@@ -115,13 +115,19 @@ void layerScope(benchmark::State& state, bool newSamples)
 {
     talmo::ui::LayerScope scope;
     place(scope, talmo::panel::scopes[1]);
-    const auto samples = kick(5759 / kRate); // scope 2: the longest min/max band
+    // Scope 2, the longest min/max band; new samples alternate with the same at half the level (the same
+    // picture from other samples).
+    const auto samples = kick(5759 / kRate);
+    auto halved = samples;
+    for (auto& s : halved)
+        s *= 0.5f;
     scope.setSamples(samples);
     Canvas canvas(scope, scaleOf(state));
+    int pass = 0;
     for (auto _ : state)
     {
         if (newSamples)
-            scope.setSamples(samples);
+            scope.setSamples(pass++ % 2 == 0 ? halved : samples);
         scope.flash = 0.5f;
         canvas.paint();
     }

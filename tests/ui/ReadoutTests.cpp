@@ -46,6 +46,30 @@ TEST(ImageLed, AtZeroDrawsNothingAtAll)
     EXPECT_EQ(talmo::test::paintOnClear(led).getPixelAt(3, 3).getAlpha(), 0);
 }
 
+TEST(ImageLed, FollowsItsLevelFromPaintToPaintAtEachScale)
+{
+    // One lamp painted again and again as its level moves: each paint shows the level it has then.
+    struct Step
+    {
+        float level;
+        int red; // of a red lamp over black
+    };
+    const Step steps[] = { { 1, 255 }, { 0.5f, 128 }, { 0, 0 }, { 0.25f, 64 }, { 1, 255 } };
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        talmo::ui::ImageLed led("led_ring05");
+        led.strip = talmo::ui::Strip(solid(juce::Colours::red), 1, 1);
+        led.setBounds(0, 0, 16, 16);
+        for (const auto& step : steps)
+        {
+            led.level = step.level;
+            const auto image = talmo::test::paintOnBlack(led, scale);
+            EXPECT_NEAR(image.getPixelAt(8, 8).getRed(), step.red, 1)
+                << "level " << step.level << " at " << scale << "x";
+        }
+    }
+}
+
 TEST(Overlays, LetClicksThrough)
 {
     bool self = true, children = true;

@@ -379,6 +379,48 @@ TEST(LayerScope, OneLineOrABand)
     EXPECT_GT(litBelowMiddle(false), 500);
 }
 
+TEST(LayerScope, RebuildsItsTraceOnlyForOtherSamples)
+{
+    // After each preview the panel repaints a scope only when setSamples says its samples changed; whatever
+    // it says, the scope shows the samples it was given last.
+    const auto decaying = [](float level, float length) {
+        std::vector<float> s(2000);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = level * std::sin(0.05f * static_cast<float>(i)) * std::exp(-static_cast<float>(i) / length);
+        return s;
+    };
+    struct Step
+    {
+        const char* what;
+        std::vector<float> samples;
+        bool changed;
+    };
+    const Step steps[] = {
+        { "a kick", decaying(1, 600), true },
+        { "the same kick again", decaying(1, 600), false },
+        { "the same shape at half the level", decaying(0.5f, 600), true },
+        { "a shorter kick", decaying(1, 150), true },
+        { "nothing", {}, true },
+        { "nothing again", {}, false },
+        { "the kick once more", decaying(1, 600), true },
+    };
+    talmo::ui::LayerScope scope;
+    scope.setSize(105, 94);
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(scope.setSamples(step.samples), step.changed) << step.what;
+        talmo::ui::LayerScope fresh;
+        fresh.setSize(105, 94);
+        fresh.setSamples(step.samples);
+        const auto shown = talmo::test::paintOnBlack(scope), expected = talmo::test::paintOnBlack(fresh);
+        int differing = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                differing += shown.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << step.what;
+    }
+}
+
 TEST(LayerScope, AFlashBrightensTheSameTraceAtTheNextPaint)
 {
     talmo::ui::LayerScope scope;
