@@ -4,6 +4,10 @@
 #include "ui/PanelLayout.h"
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
+#include "ui/panel/BodyPitch.h"
+#include "ui/panel/BodyTune.h"
+#include "ui/panel/KickDrag.h"
+#include "ui/panel/KickFileCache.h"
 #include "ui/panel/MeterLogic.h"
 #include "ui/panel/PresetNotice.h"
 #include "ui/panel/PreviewRender.h"
@@ -110,6 +114,9 @@ public:
     talmo::panel::SaveDialog* saveDialog() const { return dynamic_cast<talmo::panel::SaveDialog*>(openDialog.getComponent()); }
     talmo::panel::PanelDialog* openPanelDialog() const { return openDialog.getComponent(); }
     talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
+    talmo::panel::KickFileCache& kickFiles() { return kickFileCache; }
+    talmo::panel::KickDrag& kickDragger() const { return *kickDrag; }
+    talmo::panel::BodyTune& bodyTuner() { return bodyTune; }
 
 private:
     template <class T>
@@ -178,6 +185,11 @@ private:
     juce::dsp::FFT fft;
     talmo::panel::PreviewScratch previewScratch;
     talmo::panel::MeterState meterState;
+
+    talmo::panel::KickFileCache kickFileCache;
+    std::unique_ptr<talmo::panel::KickDrag> kickDrag; // on the main screen
+    talmo::panel::BodyPitch bodyPitch;
+    talmo::panel::BodyTune bodyTune { processor };
 
     std::array<std::atomic<float>*, 4> eqRaw {}; // the four band gains
     std::array<float, 4> eqGains {};

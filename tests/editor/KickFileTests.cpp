@@ -1,0 +1,378 @@
+// The kick as a WAV file: the same bytes as talmo-render for the same sound, the cache's temporary files and
+// names, the menu export, and the body tuner's menu and pop-up pitch.
+
+#include "PanelTestSupport.h"
+
+#include "../render/RenderTestSupport.h"
+#include "tools/render/BodySound.h"
+#include "tools/render/ChannelAverage.h"
+#include "tools/render/NoteNames.h"
+#include "tools/render/PitchEstimator.h"
+#include "ui/panel/BodyPitch.h"
+#include "ui/panel/BodyTune.h"
+#include "ui/panel/KickExport.h"
+#include "ui/panel/KickFileCache.h"
+#include "ui/panel/KickRender.h"
+#include "ui/panel/PresetBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talmo::test
+{
+namespace
+{
+
+using Settings = std::vector<std::pair<const char*, float>>;
+
+struct SoundCase
+{
+    const char* what;
+    int program;
+    Settings settings;
+};
+
+/** What a user hears in the panel: a program chosen, then knobs turned. */
+void dialIn(TalmoAudioProcessor& live, const SoundCase& c)
+{
+    live.setCurrentProgram(c.program);
+    for (const auto& [id, value] : c.settings)
+    {
+        auto* parameter = live.apvts.getParameter(id);
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+    }
+}
+
+/** The shortest text that reads back as the same float ("1" for a switch, "1.39999998" for 1.4f). */
+std::string valueText(float v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+    return text;
+}
+
+/** talmo-render's file for the same sound, run in-process with its defaults. */
+juce::MemoryBlock renderToolFile(const SoundCase& c, const cli::test::ScratchFolder& folder)
+{
+    std::vector<std::string> args { "--preset", std::to_string(c.program) };
+    for (const auto& [id, value] : c.settings)
+    {
+        args.push_back("--set");
+        args.push_back(std::string(id) + "=" + valueText(value));
+    }
+    const auto path = folder.path("tool.wav");
+    args.push_back("-o");
+    args.push_back(path);
+    const auto run = cli::test::runTool(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    juce::MemoryBlock bytes;
+    juce::File(juce::String(path)).loadFileAsData(bytes);
+    return bytes;
+}
+
+juce::MemoryBlock fileBytes(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    return bytes;
+}
+
+class KickFile : public EditorFixture
+{
+};
+
+TEST_F(KickFile, TheFileOfASoundIsTalmoRendersFileOfItByteForByte)
+{
+    const SoundCase cases[] = {
+        { "a new instance's sound", 0, {} },
+        { "a factory preset as chosen", 37, {} },
+        { "a preset with knobs turned", 12, { { "l1_tune", 41.0f }, { "l1_decay", 1.4f }, { "l2_vol", 0.4f } } },
+        { "a long body whose tail runs on", 5, { { "l1_decay", 2.5f } } },
+        { "a sound with its body muted", 20, { { "l1_mute", 1.0f } } },
+    };
+    const cli::test::ScratchFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dialIn(*processor, c);
+        const auto panelFile = panel::kickWav(*panel::kickProcessor(processor->presetManager.snapshot()));
+        const auto toolFile = renderToolFile(c, folder);
+        ASSERT_GT(toolFile.getSize(), 44u);
+        EXPECT_TRUE(panelFile == toolFile) << panelFile.getSize() << " bytes against " << toolFile.getSize();
+    }
+}
+
+TEST(KickFileName, IsThePresetsNameMadeSafeForAFileSystem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "DEEP SUB", "DEEP SUB.wav" },
+        { "A/B: TEST?", "AB TEST.wav" },
+        { "..HIDDEN", "HIDDEN.wav" },
+        { "", "TALMO preset.wav" },
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(panel::kickFileName(name), juce::String(expected)) << name;
+}
+
+/** Runs the message loop until the cache has settled, and returns its file. */
+juce::File settledFile(panel::KickFileCache& cache)
+{
+    bool settled = false;
+    juce::File file;
+    cache.whenReady([&](const juce::File& f) {
+        settled = true;
+        file = f;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return settled; }));
+    return file;
+}
+
+TEST_F(KickFile, TheCacheWritesEachSoundOnceIntoAFolderOfItsOwnThatGoesWithIt)
+{
+    auto cache = std::make_unique<panel::KickFileCache>();
+    const auto own = cache->folder();
+    const auto processFolder = own.getParentDirectory();
+    EXPECT_TRUE(processFolder.getFileName().startsWith("TALMO-"));
+    EXPECT_EQ(processFolder.getParentDirectory(), juce::File::getSpecialLocation(juce::File::tempDirectory));
+    panel::KickFileCache other;
+    EXPECT_NE(other.folder(), own) << "two panels in one process share no folder";
+    other.prepare(processor->presetManager.snapshot(), "OTHER");
+    const auto othersFile = settledFile(other);
+
+    EXPECT_FALSE(settledFile(*cache).exists()) << "nothing asked for yet";
+
+    auto& presets = processor->presetManager;
+    cache->prepare(presets.snapshot(), "FIRST");
+    const auto first = settledFile(*cache);
+    EXPECT_EQ(first.getFileName(), "FIRST.wav");
+    EXPECT_TRUE(first.isAChildOf(own));
+    EXPECT_TRUE(fileBytes(first) == panel::kickWav(*panel::kickProcessor(presets.snapshot())));
+
+    cache->prepare(presets.snapshot(), "FIRST");
+    EXPECT_EQ(cache->ready(), first) << "the same sound is not rendered again";
+
+    processor->apvts.getParameter("l1_tune")->setValueNotifyingHost(0.9f);
+    cache->prepare(presets.snapshot(), "FIRST");
+    EXPECT_FALSE(cache->ready().exists()) << "a changed sound is not the old file";
+    const auto second = settledFile(*cache);
+    EXPECT_EQ(second.getFileName(), "FIRST.wav");
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first.existsAsFile()) << "a file already handed out stays as it was";
+    EXPECT_FALSE(fileBytes(first) == fileBytes(second));
+
+    cache.reset();
+    EXPECT_FALSE(own.exists());
+    EXPECT_TRUE(othersFile.existsAsFile()) << "another cache of the process keeps its files";
+}
+
+TEST_F(KickFile, ASoundAskedForBeforeTheLastOneWasWrittenIsTheOneDelivered)
+{
+    panel::KickFileCache cache;
+    auto& presets = processor->presetManager;
+    cache.prepare(presets.snapshot(), "OLD");
+    processor->setCurrentProgram(44);
+    cache.prepare(presets.snapshot(), "NEW");
+    const auto file = settledFile(cache);
+    EXPECT_EQ(file.getFileName(), "NEW.wav");
+    EXPECT_TRUE(fileBytes(file) == panel::kickWav(*panel::kickProcessor(presets.snapshot())));
+}
+
+TEST(KickExportFile, WritesTheRenderedFileWhereChosenOrSaysWhyNot)
+{
+    const cli::test::ScratchFolder folder;
+    const auto rendered = folder.file("rendered.wav");
+    ASSERT_TRUE(rendered.replaceWithText("RIFF bytes"));
+    const juce::File unwritable("/proc/kick.wav");
+
+    struct Case
+    {
+        const char* what;
+        juce::File rendered, chosen;
+        bool written;
+        juce::String message;
+        juce::File expectedFile;
+    };
+    const Case cases[] = {
+        { "a chosen name", rendered, folder.file("Kick.wav"), true, {}, folder.file("Kick.wav") },
+        { "a name without the extension", rendered, folder.file("Kick 2"), true, {}, folder.file("Kick 2.wav") },
+        { "a cancelled chooser", rendered, juce::File(), false, {}, juce::File() },
+        { "a render that failed", folder.file("missing.wav"), folder.file("K.wav"), false, panel::kKickRenderError,
+          juce::File() },
+        { "a place that cannot be written", rendered, unwritable, false, fileactions::kWriteError, juce::File() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        juce::String said;
+        EXPECT_EQ(panel::writeKickFile(c.rendered, c.chosen, [&](const juce::String& t) { said = t; }), c.written);
+        EXPECT_EQ(said, c.message);
+        if (c.expectedFile != juce::File())
+        {
+            EXPECT_EQ(c.expectedFile.loadFileAsString(), "RIFF bytes");
+        }
+    }
+}
+
+class KickPanel : public PanelFixture
+{
+};
+
+TEST_F(KickPanel, ThePresetDisplaysMenuOffersTheExportAndItsChoiceAsksForAFile)
+{
+    const auto menu = panel::browserMenu(processor->presetManager, panel::displayMenu);
+    bool offered = false;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().itemID == panel::exportKickItem)
+            offered = it.getItem().text == "Export kick as WAV..." && it.getItem().isEnabled;
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(panel::applyMenuResult(processor->presetManager, panel::exportKickItem).exportKick);
+    EXPECT_FALSE(panel::applyMenuResult(processor->presetManager, panel::openFolderItem).exportKick);
+
+    processor->setCurrentProgram(8);
+    const auto suggested = panel::suggestedKickFile(processor->presetManager);
+    EXPECT_EQ(suggested.getFileName(), panel::kickFileName(panel::presetName(processor->presetManager)));
+}
+
+/** The settled pitch of the body alone, measured as talmo-render's tuner measures it. */
+double settledBodyHz(TalmoAudioProcessor& live)
+{
+    auto values = live.presetManager.snapshot();
+    for (const auto& [id, value] : cli::kBodyOnly)
+        values[id] = value;
+    auto fresh = panel::kickProcessor(values);
+    const auto body = cli::bodyShape(*fresh, 36);
+    const auto window = cli::SettledWindow::of(body, values["l1_tune"]);
+    const auto render = cli::playHits(*fresh, cli::PlayRequest {});
+    const auto hz = cli::PitchEstimator(cli::monoOf({ render.left, render.right }), render.rate)
+                        .fundamental(window.startSeconds, window.lengthSeconds);
+    return hz.value_or(0.0);
+}
+
+/** The note items of the tuner's sub-menu, by name. */
+std::vector<juce::PopupMenu::Item> noteItems(panel::BodyTune& tune)
+{
+    juce::PopupMenu menu;
+    tune.addTo(menu);
+    std::vector<juce::PopupMenu::Item> items;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text == panel::BodyTune::kMenuText && it.getItem().subMenu != nullptr)
+            for (juce::PopupMenu::MenuItemIterator note(*it.getItem().subMenu); note.next();)
+                items.push_back(note.getItem());
+    return items;
+}
+
+TEST_F(KickPanel, TuneBodyToListsTheReachableNotesAndTunesWithinThreeCentsInOneGesture)
+{
+    struct Case
+    {
+        int program;
+        const char* note;
+    };
+    const Case cases[] = { { 0, "A1" }, { 12, "C1" }, { 37, "F#1" }, { 61, "D#2" } };
+
+    auto& tune = panel().bodyTuner();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.program) + " to " + c.note);
+        processor->setCurrentProgram(c.program);
+        const auto items = noteItems(tune);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.front().text, "B0") << "30 Hz is the lowest l1_tune";
+        EXPECT_EQ(items.back().text, "F2") << "90 Hz is the highest l1_tune";
+
+        int gestures = 0;
+        struct GestureCount : juce::AudioProcessorParameter::Listener
+        {
+            int& count;
+            explicit GestureCount(int& c) : count(c) {}
+            void parameterValueChanged(int, float) override {}
+            void parameterGestureChanged(int, bool starting) override { count += starting ? 1 : 0; }
+        } listener(gestures);
+        auto* parameter = processor->apvts.getParameter("l1_tune");
+        parameter->addListener(&listener);
+
+        std::optional<panel::BodyTune::Outcome> outcome;
+        tune.onDone = [&](const panel::BodyTune::Outcome& o) { outcome = o; };
+        const auto item = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.text == c.note; });
+        ASSERT_NE(item, items.end());
+        item->action();
+        EXPECT_TRUE(tune.running()) << "the renders run off the message thread";
+        EXPECT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+        parameter->removeListener(&listener);
+        ASSERT_TRUE(outcome && outcome->result) << (outcome ? outcome->failure : juce::String());
+
+        EXPECT_EQ(gestures, 1);
+        EXPECT_FLOAT_EQ(processor->apvts.getRawParameterValue("l1_tune")->load(), outcome->result->l1Tune);
+        const auto target = cli::noteFrequency(*cli::parseNote(c.note));
+        EXPECT_LE(std::fabs(cli::centsBetween(settledBodyHz(*processor), target)), 3.0);
+    }
+}
+
+TEST_F(KickPanel, TuneBodyToIsDisabledAndRefusedWhileTheBodyIsSilenced)
+{
+    processor->apvts.getParameter("l1_mute")->setValueNotifyingHost(1.0f);
+    const auto items = noteItems(panel().bodyTuner());
+    ASSERT_FALSE(items.empty());
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](const auto& i) { return i.isEnabled; }));
+
+    const float before = processor->apvts.getRawParameterValue("l1_tune")->load();
+    std::optional<panel::BodyTune::Outcome> outcome;
+    panel().bodyTuner().onDone = [&](const panel::BodyTune::Outcome& o) { outcome = o; };
+    panel().bodyTuner().tuneTo(33);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->failure.isNotEmpty());
+    EXPECT_EQ(processor->apvts.getRawParameterValue("l1_tune")->load(), before);
+}
+
+TEST(PitchText, NamesTheNearestNoteAndWholeCents)
+{
+    const std::pair<double, const char*> cases[] = {
+        { 55.0, "A1 +0 c" },
+        { 55.0 * std::exp2(12.0 / 1200.0), "A1 +12 c" },
+        { 55.0 * std::exp2(-30.0 / 1200.0), "A1 -30 c" },
+        { 32.7032 * std::exp2(49.0 / 1200.0), "C1 +49 c" },
+        { 46.2493, "F#1 +0 c" },
+    };
+    for (const auto& [hz, text] : cases)
+        EXPECT_EQ(panel::pitchText(hz), juce::String(text)) << hz;
+}
+
+/** The note and cents of a pop-up detail line such as "A1 +12 c". */
+std::pair<juce::String, int> readPitchText(const juce::String& text)
+{
+    const auto parts = juce::StringArray::fromTokens(text, " ", "");
+    if (parts.size() != 3 || parts[2] != "c")
+        return { {}, 0 };
+    return { parts[0], parts[1].getIntValue() };
+}
+
+TEST_F(KickPanel, TheTunePopupShowsTheSettledBodyPitchOfThePreview)
+{
+    const float tunings[] = { 52.0f, 43.0f, 79.0f };
+    auto* knob = panel().controlFor("l1_tune");
+    ASSERT_NE(knob, nullptr);
+    for (const float tune : tunings)
+    {
+        SCOPED_TRACE(tune);
+        setPlain("l1_tune", tune);
+        panel().computePreview();
+        panel().showValueFor(knob);
+        const auto shown = readPitchText(panel().popup().detail);
+        const auto rendered = cli::nearestNote(settledBodyHz(*processor));
+        EXPECT_EQ(shown.first, juce::String(cli::noteName(rendered.midi))) << panel().popup().detail;
+        EXPECT_NEAR(shown.second, rendered.cents, 1.0) << panel().popup().detail;
+        EXPECT_EQ(panel().popup().getHeight(), panel::popup.height + ui::ValuePopup::kDetailHeight);
+    }
+
+    panel().showValueFor(panel().controlFor("l1_decay"));
+    EXPECT_TRUE(panel().popup().detail.isEmpty()) << "only the tune knob shows a pitch";
+    EXPECT_EQ(panel().popup().getHeight(), panel::popup.height);
+}
+
+} // namespace
+} // namespace talmo::test

@@ -1,0 +1,121 @@
+#include "ui/panel/BodyTune.h"
+
+#include "PluginProcessor.h"
+#include "tools/render/BodySound.h"
+#include "tools/render/CliError.h"
+#include "tools/render/NoteNames.h"
+#include "ui/panel/KickRender.h"
+
+namespace talmo::panel
+{
+
+namespace
+{
+constexpr const char* kTuneId = "l1_tune";
+constexpr int kPlayedNote = 36;
+constexpr int kRate = 48000;
+constexpr const char* kSilencedBody = "The body (layer 1) is silenced by mute or solo.";
+
+void setInOneGesture(juce::RangedAudioParameter& parameter, float plain)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost(parameter.convertTo0to1(plain));
+    parameter.endChangeGesture();
+}
+} // namespace
+
+BodyTune::BodyTune(TalmoAudioProcessor& processor) : live(processor) {}
+
+BodyTune::~BodyTune()
+{
+    stopWorker();
+    cancelPendingUpdate();
+}
+
+void BodyTune::addTo(juce::PopupMenu& menu)
+{
+    const bool audible = cli::bodyAudible(live);
+    const auto [first, last] = cli::BodyTuner::reachableNotes(cli::bodyShape(live, kPlayedNote));
+    juce::PopupMenu notes;
+    for (int midi = first; midi <= last; ++midi)
+    {
+        juce::PopupMenu::Item item(cli::noteName(midi));
+        item.setEnabled(audible);
+        item.setAction([this, midi] { tuneTo(midi); });
+        notes.addItem(std::move(item));
+    }
+    menu.addSubMenu(kMenuText, notes, first <= last);
+}
+
+void BodyTune::tuneTo(int midi)
+{
+    stopWorker();
+    outcome = { midi, std::nullopt, {} };
+    if (!cli::bodyAudible(live))
+    {
+        outcome.failure = kSilencedBody;
+        if (onDone)
+            onDone(outcome);
+        return;
+    }
+
+    auto values = live.presetManager.snapshot();
+    const auto body = cli::bodyShape(live, kPlayedNote);
+    for (const auto& [id, value] : cli::kBodyOnly)
+        values[id] = value;
+    for (int i = 0; i < cli::BodyTuner::kMaxRenders; ++i)
+        fresh.push_back(kickProcessor(values));
+
+    const auto window = cli::SettledWindow::of(body, cli::noteFrequency(midi));
+    cli::PlayRequest measure;
+    measure.rate = kRate;
+    measure.note = kPlayedNote;
+    measure.seconds = window.startSeconds + window.lengthSeconds;
+
+    cancel = false;
+    finished = false;
+    worker = std::thread([this, midi, body, measure] {
+        size_t next = 0;
+        try
+        {
+            outcome.result = cli::BodyTuner::tune(midi, body, kRate, [&](float tune, float& held) {
+                auto& processor = *fresh.at(next++);
+                auto* parameter = processor.apvts.getParameter(kTuneId);
+                parameter->setValueNotifyingHost(parameter->convertTo0to1(tune));
+                held = processor.apvts.getRawParameterValue(kTuneId)->load();
+                return cli::playHits(processor, measure, &cancel);
+            });
+        }
+        catch (const std::exception& e)
+        {
+            outcome.failure = e.what();
+        }
+        finished = true;
+        triggerAsyncUpdate();
+    });
+}
+
+void BodyTune::handleAsyncUpdate()
+{
+    if (!finished || !worker.joinable())
+        return;
+    stopWorker();
+    if (outcome.result)
+        if (auto* parameter = live.apvts.getParameter(kTuneId))
+            setInOneGesture(*parameter, outcome.result->l1Tune);
+    if (onDone)
+        onDone(outcome);
+}
+
+void BodyTune::stopWorker()
+{
+    if (worker.joinable())
+    {
+        if (!finished)
+            cancel = true;
+        worker.join();
+    }
+    fresh.clear();
+}
+
+} // namespace talmo::panel

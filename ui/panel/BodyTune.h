@@ -1,0 +1,66 @@
+#pragma once
+
+// "Tune body to...": the notes the body can reach, each tuning l1_tune with talmo-render's tuner.
+
+#include "tools/render/BodyTuner.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class TalmoAudioProcessor;
+
+namespace talmo::panel
+{
+
+/** Tunes the settled body pitch of the live sound to a note, as `talmo-render --tune-to` does: its renders
+    run off the message thread on fresh processors (made and dropped on the message thread), and the value
+    found is set on l1_tune as one change inside a gesture. */
+class BodyTune : private juce::AsyncUpdater
+{
+public:
+    static constexpr const char* kMenuText = "Tune body to...";
+
+    /** What a tuning came to: the value set, or why nothing was. */
+    struct Outcome
+    {
+        int midi = 0;
+        std::optional<cli::TuneResult> result;
+        juce::String failure;
+    };
+
+    explicit BodyTune(TalmoAudioProcessor& processor);
+    ~BodyTune() override;
+
+    /** Adds the sub-menu: one item per note the body can reach (sharps, low to high), whose action starts
+        tuneTo; the notes are disabled while the body is silenced by mute or solo. */
+    void addTo(juce::PopupMenu& menu);
+
+    /** Starts tuning to a MIDI note; a tuning still running is abandoned. */
+    void tuneTo(int midi);
+
+    bool running() const { return worker.joinable(); }
+
+    /** Called on the message thread after each tuning, once l1_tune is set (or not, with the reason). */
+    std::function<void(const Outcome&)> onDone;
+
+private:
+    void handleAsyncUpdate() override;
+    void stopWorker();
+
+    TalmoAudioProcessor& live;
+    std::vector<std::unique_ptr<TalmoAudioProcessor>> fresh; // one per render the tuner may ask for
+    std::thread worker;
+    std::atomic<bool> cancel { false };
+    std::atomic<bool> finished { false };
+    Outcome outcome;
+
+    JUCE_DECLARE_NON_COPYABLE(BodyTune)
+};
+
+} // namespace talmo::panel
