@@ -155,15 +155,21 @@ TEST_F(KickFile, TheCacheWritesEachSoundOnceIntoAFolderOfItsOwnThatGoesWithIt)
 
     cache->prepare(presets.snapshot(), "FIRST");
     EXPECT_EQ(cache->ready(), first) << "the same sound is not rendered again";
+    const auto firstBytes = fileBytes(first);
+    ASSERT_TRUE(first.deleteFile());
+    cache->prepare(presets.snapshot(), "FIRST");
+    const auto again = settledFile(*cache);
+    EXPECT_TRUE(again.existsAsFile()) << "a file removed from under the cache is rendered again";
+    EXPECT_TRUE(fileBytes(again) == firstBytes);
 
     processor->apvts.getParameter("l1_tune")->setValueNotifyingHost(0.9f);
     cache->prepare(presets.snapshot(), "FIRST");
     EXPECT_FALSE(cache->ready().exists()) << "a changed sound is not the old file";
     const auto second = settledFile(*cache);
     EXPECT_EQ(second.getFileName(), "FIRST.wav");
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(first.existsAsFile()) << "a file already handed out stays as it was";
-    EXPECT_FALSE(fileBytes(first) == fileBytes(second));
+    EXPECT_NE(second, again);
+    EXPECT_TRUE(fileBytes(again) == firstBytes) << "a file already handed out stays as it was";
+    EXPECT_FALSE(fileBytes(second) == firstBytes);
 
     cache.reset();
     EXPECT_FALSE(own.exists());
@@ -351,27 +357,32 @@ std::pair<juce::String, int> readPitchText(const juce::String& text)
     return { parts[0], parts[1].getIntValue() };
 }
 
-TEST_F(KickPanel, TheTunePopupShowsTheSettledBodyPitchOfThePreview)
+TEST_F(KickPanel, TheTunePopupShowsTheSettledBodyPitchOfThePreviewSoonAfterItChanges)
 {
+    // Consecutive rows land on different notes, so that a reading of the row before cannot pass.
     const float tunings[] = { 52.0f, 43.0f, 79.0f };
     auto* knob = panel().controlFor("l1_tune");
     ASSERT_NE(knob, nullptr);
+    const auto c = centreOf(*knob);
+    panel().mouseEnter(mouseEvent(*knob, c, c, {})); // hovered: each tick refreshes the pop-up
+    const auto& popup = panel().popup();
     for (const float tune : tunings)
     {
         SCOPED_TRACE(tune);
         setPlain("l1_tune", tune);
-        panel().computePreview();
-        panel().showValueFor(knob);
-        const auto shown = readPitchText(panel().popup().detail);
         const auto rendered = cli::nearestNote(settledBodyHz(*processor));
-        EXPECT_EQ(shown.first, juce::String(cli::noteName(rendered.midi))) << panel().popup().detail;
-        EXPECT_NEAR(shown.second, rendered.cents, 1.0) << panel().popup().detail;
-        EXPECT_EQ(panel().popup().getHeight(), panel::popup.height + ui::ValuePopup::kDetailHeight);
+        const auto sameReading = [&] {
+            const auto [note, cents] = readPitchText(popup.detail);
+            return note == juce::String(cli::noteName(rendered.midi)) && std::abs(cents - rendered.cents) <= 1.0;
+        };
+        EXPECT_TRUE(pumpUntil(sameReading)) << popup.detail << " against " << cli::noteName(rendered.midi) << " "
+                                            << rendered.cents;
+        EXPECT_EQ(popup.getHeight(), panel::popup.height + ui::ValuePopup::kDetailHeight);
     }
 
     panel().showValueFor(panel().controlFor("l1_decay"));
-    EXPECT_TRUE(panel().popup().detail.isEmpty()) << "only the tune knob shows a pitch";
-    EXPECT_EQ(panel().popup().getHeight(), panel::popup.height);
+    EXPECT_TRUE(popup.detail.isEmpty()) << "only the tune knob shows a pitch";
+    EXPECT_EQ(popup.getHeight(), panel::popup.height);
 }
 
 } // namespace

@@ -234,10 +234,7 @@ TEST_F(Panel, PopupShowsTheHoveredKnobAndFollowsAutomationWithinOneTick)
     const auto& popup = panel().popup();
     ASSERT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.title, "L1 TUNE");
-    // The tune knob's pop-up is taller by its pitch line, upwards, so that it still clears the knob.
-    constexpr int detail = talmo::ui::ValuePopup::kDetailHeight;
-    EXPECT_EQ(popup.getBounds(), juce::Rectangle<int>(151, 305 - detail, 118, 36 + detail));
-    EXPECT_FALSE(popup.detail.isEmpty());
+    EXPECT_EQ(popup.getBounds(), juce::Rectangle<int>(151, 305, 118, 36));
     EXPECT_EQ(popup.value, processor->apvts.getParameter("l1_tune")->getCurrentValueAsText());
 
     setPlain("l1_tune", 61.0f); // the host automates it

@@ -5,6 +5,8 @@
 #include "tools/render/PitchEstimator.h"
 #include "ui/panel/PreviewRender.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace talmo::panel
@@ -31,6 +33,28 @@ juce::String pitchText(double hz)
            + " c";
 }
 
+namespace
+{
+/** The estimator's reading in the settled window; as much of the body as the tuner renders to measure it,
+    so that the reading is the tuner's (and the estimator's cost, which grows with the length, stays low). */
+std::optional<double> settledHz(std::vector<float> body, const cli::BodyShape& shape, double tunedHz)
+{
+    if (body.empty() || !(tunedHz > 0))
+        return std::nullopt;
+    const auto window = cli::SettledWindow::of(shape, tunedHz);
+    const double seconds = window.startSeconds + window.lengthSeconds;
+    body.resize(std::min(body.size(), static_cast<size_t>(std::ceil(seconds * kPreviewRate))));
+    return cli::PitchEstimator(body, static_cast<int>(kPreviewRate))
+        .fundamental(window.startSeconds, window.lengthSeconds);
+}
+} // namespace
+
+BodyPitch::~BodyPitch()
+{
+    if (job.valid())
+        job.wait();
+}
+
 void BodyPitch::previewed(const std::vector<float>& bodyLayer, const Params& p)
 {
     samples = bodyLayer;
@@ -41,18 +65,16 @@ void BodyPitch::previewed(const std::vector<float>& bodyLayer, const Params& p)
 
 const juce::String& BodyPitch::text()
 {
-    if (!measured)
+    if (job.valid() && job.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    {
+        const auto hz = job.get();
+        shown = hz ? pitchText(*hz) : juce::String();
+    }
+    if (!measured && !job.valid())
     {
         measured = true;
-        shown.clear();
-        if (!samples.empty() && tunedHz > 0)
-        {
-            const auto window = cli::SettledWindow::of(shape, tunedHz);
-            const auto hz = cli::PitchEstimator(samples, static_cast<int>(kPreviewRate))
-                                .fundamental(window.startSeconds, window.lengthSeconds);
-            if (hz)
-                shown = pitchText(*hz);
-        }
+        job = std::async(std::launch::async, settledHz, std::move(samples), shape, tunedHz);
+        samples.clear();
     }
     return shown;
 }

@@ -6,6 +6,8 @@
 #include "tools/render/NoteNames.h"
 #include "ui/panel/KickRender.h"
 
+#include <mutex>
+
 namespace talmo::panel
 {
 
@@ -14,6 +16,7 @@ namespace
 constexpr const char* kTuneId = "l1_tune";
 constexpr int kPlayedNote = 36;
 constexpr int kRate = 48000;
+constexpr int kCancelPollMs = 5;
 constexpr const char* kSilencedBody = "The body (layer 1) is silenced by mute or solo.";
 
 void setInOneGesture(juce::RangedAudioParameter& parameter, float plain)
@@ -63,8 +66,6 @@ void BodyTune::tuneTo(int midi)
     const auto body = cli::bodyShape(live, kPlayedNote);
     for (const auto& [id, value] : cli::kBodyOnly)
         values[id] = value;
-    for (int i = 0; i < cli::BodyTuner::kMaxRenders; ++i)
-        fresh.push_back(kickProcessor(values));
 
     const auto window = cli::SettledWindow::of(body, cli::noteFrequency(midi));
     cli::PlayRequest measure;
@@ -74,12 +75,11 @@ void BodyTune::tuneTo(int midi)
 
     cancel = false;
     finished = false;
-    worker = std::thread([this, midi, body, measure] {
-        size_t next = 0;
+    worker = std::thread([this, midi, body, measure, values = std::move(values)] {
         try
         {
             outcome.result = cli::BodyTuner::tune(midi, body, kRate, [&](float tune, float& held) {
-                auto& processor = *fresh.at(next++);
+                auto& processor = freshProcessor(values);
                 auto* parameter = processor.apvts.getParameter(kTuneId);
                 parameter->setValueNotifyingHost(parameter->convertTo0to1(tune));
                 held = processor.apvts.getRawParameterValue(kTuneId)->load();
@@ -88,11 +88,42 @@ void BodyTune::tuneTo(int midi)
         }
         catch (const std::exception& e)
         {
-            outcome.failure = e.what();
+            // The tuner words its refusals for the command line.
+            outcome.failure = juce::String(e.what()).replace("--tune-to ", "Tune body to ");
         }
         finished = true;
         triggerAsyncUpdate();
     });
+}
+
+TalmoAudioProcessor& BodyTune::freshProcessor(const PresetManager::Values& values)
+{
+    struct Request
+    {
+        std::mutex lock;
+        bool abandoned = false;
+        std::unique_ptr<TalmoAudioProcessor> made;
+        juce::WaitableEvent done;
+    };
+    const auto request = std::make_shared<Request>();
+    juce::MessageManager::callAsync([request, values] {
+        const std::lock_guard<std::mutex> guard(request->lock);
+        if (!request->abandoned)
+            request->made = kickProcessor(values);
+        request->done.signal();
+    });
+    // The message thread may be waiting for this worker to end: the cancel flag is looked at meanwhile.
+    while (!cancel)
+        if (request->done.wait(kCancelPollMs))
+            break;
+    const std::lock_guard<std::mutex> guard(request->lock);
+    if (request->made == nullptr)
+    {
+        request->abandoned = true;
+        throw cli::interrupted();
+    }
+    fresh.push_back(std::move(request->made));
+    return *fresh.back();
 }
 
 void BodyTune::handleAsyncUpdate()

@@ -2,6 +2,7 @@
 
 // "Tune body to...": the notes the body can reach, each tuning l1_tune with talmo-render's tuner.
 
+#include "state/PresetManager.h"
 #include "tools/render/BodyTuner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,8 +20,9 @@ namespace talmo::panel
 {
 
 /** Tunes the settled body pitch of the live sound to a note, as `talmo-render --tune-to` does: its renders
-    run off the message thread on fresh processors (made and dropped on the message thread), and the value
-    found is set on l1_tune as one change inside a gesture. */
+    run off the message thread, each on a fresh processor that the message thread makes when the worker asks
+    for it (a processor's parameter tree runs a timer, so it is made and dropped there), and the value found
+    is set on l1_tune as one change inside a gesture. */
 class BodyTune : private juce::AsyncUpdater
 {
 public:
@@ -53,8 +55,12 @@ private:
     void handleAsyncUpdate() override;
     void stopWorker();
 
+    /** On the worker: a fresh processor playing the values, made on the message thread and kept in fresh.
+        Throws the interruption error once cancel is set. */
+    TalmoAudioProcessor& freshProcessor(const PresetManager::Values& values);
+
     TalmoAudioProcessor& live;
-    std::vector<std::unique_ptr<TalmoAudioProcessor>> fresh; // one per render the tuner may ask for
+    std::vector<std::unique_ptr<TalmoAudioProcessor>> fresh; // the worker's, dropped once it has ended
     std::thread worker;
     std::atomic<bool> cancel { false };
     std::atomic<bool> finished { false };

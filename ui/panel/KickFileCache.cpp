@@ -37,7 +37,9 @@ KickFileCache::~KickFileCache()
 
 void KickFileCache::prepare(const PresetManager::Values& newValues, const juce::String& presetName)
 {
-    if (asked && newValues == values && presetName == name)
+    const bool sameSound = asked && newValues == values && presetName == name;
+    const bool usable = !finished || (written && target.existsAsFile()); // in flight, or written and still there
+    if (sameSound && usable)
         return;
     stopWorker();
     asked = true;

@@ -29,8 +29,8 @@ public:
     KickFileCache();
     ~KickFileCache() override;
 
-    /** Starts rendering the sound into "<name>.wav", unless the latest file, written or in flight, is of the
-        same values and name. A render in flight for another sound is abandoned. */
+    /** Starts rendering the sound into "<name>.wav", unless the latest file, in flight or written and still
+        there, is of the same values and name. A render in flight for another sound is abandoned. */
     void prepare(const PresetManager::Values& values, const juce::String& presetName);
 
     /** The latest sound's file once written; a file that does not exist while it renders or when it failed. */
