@@ -319,6 +319,20 @@ TEST_F(KickPanel, TuneBodyToListsTheReachableNotesAndTunesWithinThreeCentsInOneG
     }
 }
 
+TEST_F(KickPanel, ANoteChosenWhileATuningRunsReplacesIt)
+{
+    auto& tune = panel().bodyTuner();
+    std::vector<int> done;
+    tune.onDone = [&](const panel::BodyTune::Outcome& o) { done.push_back(o.midi); };
+    const int first = *cli::parseNote("A1"), second = *cli::parseNote("D1");
+    tune.tuneTo(first);
+    tune.tuneTo(second);
+    EXPECT_TRUE(pumpUntil([&] { return !tune.running(); }));
+    pumpMessages(50); // a late word from the abandoned one would come now
+    EXPECT_EQ(done, std::vector<int> { second });
+    EXPECT_LE(std::fabs(cli::centsBetween(settledBodyHz(*processor), cli::noteFrequency(second))), 3.0);
+}
+
 TEST_F(KickPanel, TuneBodyToIsDisabledAndRefusedWhileTheBodyIsSilenced)
 {
     processor->apvts.getParameter("l1_mute")->setValueNotifyingHost(1.0f);

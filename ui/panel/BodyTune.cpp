@@ -32,7 +32,6 @@ BodyTune::BodyTune(TalmoAudioProcessor& processor) : live(processor) {}
 BodyTune::~BodyTune()
 {
     stopWorker();
-    cancelPendingUpdate();
 }
 
 void BodyTune::addTo(juce::PopupMenu& menu)
@@ -73,13 +72,11 @@ void BodyTune::tuneTo(int midi)
     measure.note = kPlayedNote;
     measure.seconds = window.startSeconds + window.lengthSeconds;
 
-    cancel = false;
-    finished = false;
-    worker = std::thread([this, midi, body, measure, values = std::move(values)] {
+    worker.start([this, midi, body, measure, values = std::move(values)](const std::atomic<bool>& cancel) {
         try
         {
             outcome.result = cli::BodyTuner::tune(midi, body, kRate, [&](float tune, float& held) {
-                auto& processor = freshProcessor(values);
+                auto& processor = freshProcessor(values, cancel);
                 auto* parameter = processor.apvts.getParameter(kTuneId);
                 parameter->setValueNotifyingHost(parameter->convertTo0to1(tune));
                 held = processor.apvts.getRawParameterValue(kTuneId)->load();
@@ -91,12 +88,10 @@ void BodyTune::tuneTo(int midi)
             // The tuner words its refusals for the command line.
             outcome.failure = juce::String(e.what()).replace("--tune-to ", "Tune body to ");
         }
-        finished = true;
-        triggerAsyncUpdate();
     });
 }
 
-TalmoAudioProcessor& BodyTune::freshProcessor(const PresetManager::Values& values)
+TalmoAudioProcessor& BodyTune::freshProcessor(const PresetManager::Values& values, const std::atomic<bool>& cancel)
 {
     struct Request
     {
@@ -126,11 +121,9 @@ TalmoAudioProcessor& BodyTune::freshProcessor(const PresetManager::Values& value
     return *fresh.back();
 }
 
-void BodyTune::handleAsyncUpdate()
+void BodyTune::tuned()
 {
-    if (!finished || !worker.joinable())
-        return;
-    stopWorker();
+    fresh.clear();
     if (outcome.result)
         if (auto* parameter = live.apvts.getParameter(kTuneId))
             setInOneGesture(*parameter, outcome.result->l1Tune);
@@ -140,12 +133,7 @@ void BodyTune::handleAsyncUpdate()
 
 void BodyTune::stopWorker()
 {
-    if (worker.joinable())
-    {
-        if (!finished)
-            cancel = true;
-        worker.join();
-    }
+    worker.stop();
     fresh.clear();
 }
 

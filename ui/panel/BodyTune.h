@@ -4,6 +4,7 @@
 
 #include "state/PresetManager.h"
 #include "tools/render/BodyTuner.h"
+#include "ui/panel/RenderWorker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class TalmoAudioProcessor;
@@ -23,7 +23,7 @@ namespace talmo::panel
     run off the message thread, each on a fresh processor that the message thread makes when the worker asks
     for it (a processor's parameter tree runs a timer, so it is made and dropped there), and the value found
     is set on l1_tune as one change inside a gesture. */
-class BodyTune : private juce::AsyncUpdater
+class BodyTune
 {
 public:
     static constexpr const char* kMenuText = "Tune body to...";
@@ -37,7 +37,7 @@ public:
     };
 
     explicit BodyTune(TalmoAudioProcessor& processor);
-    ~BodyTune() override;
+    ~BodyTune();
 
     /** Adds the sub-menu: one item per note the body can reach (sharps, low to high), whose action starts
         tuneTo; the notes are disabled while the body is silenced by mute or solo. */
@@ -46,25 +46,23 @@ public:
     /** Starts tuning to a MIDI note; a tuning still running is abandoned. */
     void tuneTo(int midi);
 
-    bool running() const { return worker.joinable(); }
+    bool running() const { return worker.running(); }
 
     /** Called on the message thread after each tuning, once l1_tune is set (or not, with the reason). */
     std::function<void(const Outcome&)> onDone;
 
 private:
-    void handleAsyncUpdate() override;
+    void tuned();
     void stopWorker();
 
     /** On the worker: a fresh processor playing the values, made on the message thread and kept in fresh.
         Throws the interruption error once cancel is set. */
-    TalmoAudioProcessor& freshProcessor(const PresetManager::Values& values);
+    TalmoAudioProcessor& freshProcessor(const PresetManager::Values& values, const std::atomic<bool>& cancel);
 
     TalmoAudioProcessor& live;
     std::vector<std::unique_ptr<TalmoAudioProcessor>> fresh; // the worker's, dropped once it has ended
-    std::thread worker;
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> finished { false };
     Outcome outcome;
+    RenderWorker worker { [this] { tuned(); } };
 
     JUCE_DECLARE_NON_COPYABLE(BodyTune)
 };

@@ -28,7 +28,6 @@ KickFileCache::KickFileCache() : ownFolder(newCacheFolder()) {}
 KickFileCache::~KickFileCache()
 {
     stopWorker();
-    cancelPendingUpdate();
     ownFolder.deleteRecursively();
     const auto parent = ownFolder.getParentDirectory();
     if (parent.isDirectory() && parent.getNumberOfChildFiles(juce::File::findFilesAndDirectories) == 0)
@@ -38,7 +37,7 @@ KickFileCache::~KickFileCache()
 void KickFileCache::prepare(const PresetManager::Values& newValues, const juce::String& presetName)
 {
     const bool sameSound = asked && newValues == values && presetName == name;
-    const bool usable = !finished || (written && target.existsAsFile()); // in flight, or written and still there
+    const bool usable = worker.running() || (written && target.existsAsFile()); // in flight, or still there
     if (sameSound && usable)
         return;
     stopWorker();
@@ -46,12 +45,10 @@ void KickFileCache::prepare(const PresetManager::Values& newValues, const juce::
     values = newValues;
     name = presetName;
     target = ownFolder.getChildFile(juce::String(++renders)).getChildFile(kickFileName(name));
-    finished = false;
     written = false;
-    cancel = false;
     fresh = kickProcessor(values);
 
-    worker = std::thread([this, processor = fresh.get(), file = target] {
+    worker.start([this, processor = fresh.get(), file = target](const std::atomic<bool>& cancel) {
         try
         {
             const auto wav = kickWav(*processor, &cancel);
@@ -62,34 +59,25 @@ void KickFileCache::prepare(const PresetManager::Values& newValues, const juce::
         {
             written = false;
         }
-        finished = true;
-        triggerAsyncUpdate();
     });
 }
 
 juce::File KickFileCache::ready() const
 {
-    return finished && written ? target : juce::File();
-}
-
-bool KickFileCache::settled() const
-{
-    return !asked || (finished && !worker.joinable());
+    return !worker.running() && written ? target : juce::File();
 }
 
 void KickFileCache::whenReady(Ready done)
 {
-    if (settled())
-        done(ready());
-    else
+    if (worker.running())
         waiting.push_back(std::move(done));
+    else
+        done(ready());
 }
 
-void KickFileCache::handleAsyncUpdate()
+void KickFileCache::rendered()
 {
-    if (!finished)
-        return; // a later render took the place of the one that signalled
-    stopWorker();
+    fresh.reset();
     auto callbacks = std::move(waiting);
     waiting.clear();
     for (auto& done : callbacks)
@@ -98,12 +86,7 @@ void KickFileCache::handleAsyncUpdate()
 
 void KickFileCache::stopWorker()
 {
-    if (worker.joinable())
-    {
-        if (!finished)
-            cancel = true;
-        worker.join();
-    }
+    worker.stop();
     fresh.reset();
 }
 

@@ -4,12 +4,11 @@
 
 #include "state/PresetManager.h"
 
-#include <juce_events/juce_events.h>
+#include "ui/panel/RenderWorker.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class TalmoAudioProcessor;
@@ -21,13 +20,13 @@ namespace talmo::panel
     sound is asked for (a press on the main screen, a menu choice) and whoever needs the file takes it when it
     is written. Each render gets a folder of its own, so that a file handed to another application never
     changes under it. Message thread only, but for the worker it runs. */
-class KickFileCache : private juce::AsyncUpdater
+class KickFileCache
 {
 public:
     using Ready = std::function<void(const juce::File& file)>;
 
     KickFileCache();
-    ~KickFileCache() override;
+    ~KickFileCache();
 
     /** Starts rendering the sound into "<name>.wav", unless the latest file, in flight or written and still
         there, is of the same values and name. A render in flight for another sound is abandoned. */
@@ -45,9 +44,8 @@ public:
     const juce::File& folder() const { return ownFolder; }
 
 private:
-    void handleAsyncUpdate() override;
+    void rendered();
     void stopWorker();
-    bool settled() const;
 
     juce::File ownFolder;
     int renders = 0;
@@ -55,12 +53,10 @@ private:
     juce::String name;
     juce::File target;
     std::unique_ptr<TalmoAudioProcessor> fresh; // made and dropped on the message thread
-    std::thread worker;
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> finished { false };
     std::atomic<bool> written { false };
     bool asked = false;
     std::vector<Ready> waiting;
+    RenderWorker worker { [this] { rendered(); } };
 
     JUCE_DECLARE_NON_COPYABLE(KickFileCache)
 };
