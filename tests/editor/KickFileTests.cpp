@@ -14,6 +14,7 @@
 #include "ui/panel/KickFileCache.h"
 #include "ui/panel/KickRender.h"
 #include "ui/panel/PresetBrowser.h"
+#include "state/FileActions.h"
 
 #include <gtest/gtest.h>
 
@@ -56,23 +57,32 @@ std::string valueText(float v)
     return text;
 }
 
-/** talmo-render's file for the same sound, run in-process with its defaults. */
-juce::MemoryBlock renderToolFile(const SoundCase& c, const cli::test::ScratchFolder& folder)
+juce::MemoryBlock runToolToFile(std::vector<std::string> args, const cli::test::ScratchFolder& folder)
 {
-    std::vector<std::string> args { "--preset", std::to_string(c.program) };
-    for (const auto& [id, value] : c.settings)
-    {
-        args.push_back("--set");
-        args.push_back(std::string(id) + "=" + valueText(value));
-    }
     const auto path = folder.path("tool.wav");
-    args.push_back("-o");
-    args.push_back(path);
+    args.insert(args.end(), { "-o", path });
     const auto run = cli::test::runTool(args);
     EXPECT_EQ(run.code, 0) << run.err;
     juce::MemoryBlock bytes;
     juce::File(juce::String(path)).loadFileAsData(bytes);
     return bytes;
+}
+
+/** talmo-render's file, run in-process with its defaults, of the program with the knobs set as given. */
+juce::MemoryBlock renderToolFile(const SoundCase& c, const cli::test::ScratchFolder& folder)
+{
+    std::vector<std::string> args { "--preset", std::to_string(c.program) };
+    for (const auto& [id, value] : c.settings)
+        args.insert(args.end(), { "--set", std::string(id) + "=" + valueText(value) });
+    return runToolToFile(args, folder);
+}
+
+/** talmo-render's file of the sound as "Export current preset..." writes it: every value, in full. */
+juce::MemoryBlock renderToolFile(const PresetManager& presets, const cli::test::ScratchFolder& folder)
+{
+    const auto preset = folder.file("sound.talmopreset");
+    EXPECT_TRUE(fileactions::exportPreset(presets, preset, [](const juce::String& text) { ADD_FAILURE() << text; }));
+    return runToolToFile({ "--preset-file", preset.getFullPathName().toStdString() }, folder);
 }
 
 juce::MemoryBlock fileBytes(const juce::File& file)
@@ -101,9 +111,10 @@ TEST_F(KickFile, TheFileOfASoundIsTalmoRendersFileOfItByteForByte)
         SCOPED_TRACE(c.what);
         dialIn(*processor, c);
         const auto panelFile = panel::kickWav(*panel::kickProcessor(processor->presetManager.snapshot()));
-        const auto toolFile = renderToolFile(c, folder);
-        ASSERT_GT(toolFile.getSize(), 44u);
-        EXPECT_TRUE(panelFile == toolFile) << panelFile.getSize() << " bytes against " << toolFile.getSize();
+        const auto chosenInTool = renderToolFile(c, folder);
+        ASSERT_GT(chosenInTool.getSize(), 44u);
+        EXPECT_TRUE(panelFile == chosenInTool) << panelFile.getSize() << " bytes against " << chosenInTool.getSize();
+        EXPECT_TRUE(panelFile == renderToolFile(processor->presetManager, folder)) << "from the exported preset";
     }
 }
 
