@@ -42,14 +42,11 @@ TEST_F(KickDragInput, APressAuditionsAndAMovePastTheThresholdDragsTheKicksFile)
         { "a long drag across the screen", { threshold + 4, 60, 120 }, true },
     };
 
-    // The framework's drag still runs (over no drop target, it ends with the release); the seam records it.
     Handed handed;
-    auto& drag = panel().kickDragger();
-    drag.startDrag = [&, external = drag.startDrag](const juce::StringArray& files, juce::Component& source) {
+    panel().kickDragger().startDrag = [&](const juce::StringArray& files, juce::Component& source) {
         ++handed.drags;
         handed.files = files;
         handed.source = &source;
-        external(files, source);
     };
     auto& mainScreen = panel().mainScreen();
     const auto press = screenCentre(mainScreen);

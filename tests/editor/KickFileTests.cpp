@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -253,6 +254,42 @@ TEST_F(KickPanel, ThePresetDisplaysMenuOffersTheExportAndItsChoiceAsksForAFile)
     processor->setCurrentProgram(8);
     const auto suggested = panel::suggestedKickFile(processor->presetManager);
     EXPECT_EQ(suggested.getFileName(), panel::kickFileName(panel::presetName(processor->presetManager)));
+}
+
+/** The first component of type T in a tree, depth first, that passes the test. */
+template <class T>
+T* findChild(juce::Component& c, const std::function<bool(T&)>& test = [](T&) { return true; })
+{
+    if (auto* found = dynamic_cast<T*>(&c); found != nullptr && test(*found))
+        return found;
+    for (auto* child : c.getChildren())
+        if (auto* found = findChild<T>(*child, test))
+            return found;
+    return nullptr;
+}
+
+TEST_F(KickPanel, ExportKickAsWavWritesTheCurrentKickWhereTheChooserSays)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's own chooser is installed and used";
+    processor->setCurrentProgram(23);
+    setPlain("l1_decay", 1.1f);
+    panel().menuChosen(panel::exportKickItem);
+    auto* dialog = findChild<juce::FileChooserDialogBox>(panel());
+    ASSERT_NE(dialog, nullptr);
+    auto* name = findChild<juce::TextEditor>(*dialog);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getText(), panel::kickFileName(panel::presetName(processor->presetManager)))
+        << "the preset's name is suggested";
+
+    const cli::test::ScratchFolder folder;
+    const auto chosen = folder.file("My kick.wav");
+    name->setText(chosen.getFullPathName());
+    auto* save = findChild<juce::TextButton>(*dialog, [](juce::TextButton& b) { return b.getButtonText() != "Cancel"; });
+    ASSERT_NE(save, nullptr);
+    save->triggerClick();
+    EXPECT_TRUE(pumpUntil([&] { return chosen.existsAsFile(); }));
+    EXPECT_TRUE(fileBytes(chosen) == panel::kickWav(*panel::kickProcessor(processor->presetManager.snapshot())));
 }
 
 /** The settled pitch of the body alone, measured as talmo-render's tuner measures it. */

@@ -29,8 +29,9 @@ bool writeKickFile(const juce::File& rendered, const juce::File& chosen, const f
         sink(kKickRenderError);
         return false;
     }
-    const auto target = chosen.hasFileExtension(kWavExtension) ? chosen
-                                                                : chosen.getSiblingFile(chosen.getFileName() + kWavExtension);
+    const auto target = chosen.hasFileExtension(kWavExtension)
+                            ? chosen
+                            : chosen.getSiblingFile(chosen.getFileName() + kWavExtension);
     juce::MemoryBlock bytes;
     if (!rendered.loadFileAsData(bytes) || !target.replaceWithData(bytes.getData(), bytes.getSize()))
     {
@@ -54,9 +55,12 @@ void launchKickExport(PresetManager& presets, KickFileCache& cache, std::unique_
         const auto chosen = chooser.getResult();
         if (chosen == juce::File())
             return;
-        cache.whenReady([chosen](const juce::File& rendered) { writeKickFile(rendered, chosen, fileactions::warningBox()); });
+        cache.whenReady([chosen](const juce::File& rendered) {
+            writeKickFile(rendered, chosen, fileactions::warningBox());
+        });
     });
 
+    // The framework's dialog made its parts' colours before it had a parent: made again from the parent's look.
     for (auto* child : parent.getChildren())
         if (dynamic_cast<juce::FileChooserDialogBox*>(child) != nullptr)
             child->sendLookAndFeelChange();
