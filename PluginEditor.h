@@ -114,7 +114,6 @@ public:
     talmo::panel::SaveDialog* saveDialog() const { return dynamic_cast<talmo::panel::SaveDialog*>(openDialog.getComponent()); }
     talmo::panel::PanelDialog* openPanelDialog() const { return openDialog.getComponent(); }
     talmo::ui::TalmoLookAndFeel& panelLookAndFeel() { return lookAndFeel; }
-    talmo::panel::KickFileCache& kickFiles() { return kickFileCache; }
     talmo::panel::KickDrag& kickDragger() const { return *kickDrag; }
     talmo::panel::BodyTune& bodyTuner() { return bodyTune; }
 
