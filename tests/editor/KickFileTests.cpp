@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace talmo::test
 {
 namespace
@@ -186,6 +188,27 @@ TEST_F(KickFile, TheCacheWritesEachSoundOnceIntoAFolderOfItsOwnThatGoesWithIt)
     cache.reset();
     EXPECT_FALSE(own.exists());
     EXPECT_TRUE(othersFile.existsAsFile()) << "another cache of the process keeps its files";
+}
+
+TEST(KickFolders, OnlyThoseOfProcessesThatNoLongerRunAreSweptAway)
+{
+    const cli::test::ScratchFolder temporary;
+    // Process 1 always runs (init); the largest pid Linux hands out is below 2^22.
+    const std::pair<const char*, bool> cases[] = {
+        { "TALMO-1", true },
+        { "TALMO-4194304", false },
+        { "TALMO-", true },
+        { "TALMO-12ab", true },
+        { "OTHER-4194304", true },
+    };
+    const auto own = "TALMO-" + juce::String(static_cast<int>(getpid()));
+    ASSERT_TRUE(temporary.folder.getChildFile(own).getChildFile("kick-1").createDirectory());
+    for (const auto& [name, kept] : cases)
+        ASSERT_TRUE(temporary.folder.getChildFile(name).getChildFile("kick-1").createDirectory());
+    panel::removeFoldersOfEndedProcesses(temporary.folder);
+    for (const auto& [name, kept] : cases)
+        EXPECT_EQ(temporary.folder.getChildFile(name).isDirectory(), kept) << name;
+    EXPECT_TRUE(temporary.folder.getChildFile(own).isDirectory()) << "this process's own";
 }
 
 TEST_F(KickFile, ASoundAskedForBeforeTheLastOneWasWrittenIsTheOneDelivered)

@@ -3,6 +3,8 @@
 #include "PluginProcessor.h"
 #include "ui/panel/KickRender.h"
 
+#include <mutex>
+
 #include <unistd.h>
 
 namespace talmo::panel
@@ -10,10 +12,12 @@ namespace talmo::panel
 
 namespace
 {
+constexpr const char* kFolderPrefix = "TALMO-";
+
 juce::File processFolder()
 {
     return juce::File::getSpecialLocation(juce::File::tempDirectory)
-        .getChildFile("TALMO-" + juce::String(static_cast<int>(getpid())));
+        .getChildFile(kFolderPrefix + juce::String(static_cast<int>(getpid())));
 }
 
 juce::File newCacheFolder()
@@ -23,7 +27,24 @@ juce::File newCacheFolder()
 }
 } // namespace
 
-KickFileCache::KickFileCache() : ownFolder(newCacheFolder()) {}
+void removeFoldersOfEndedProcesses(const juce::File& temporary)
+{
+    const auto pattern = juce::String(kFolderPrefix) + "*";
+    for (const auto& folder : temporary.findChildFiles(juce::File::findDirectories, false, pattern))
+    {
+        const auto pid = folder.getFileName().fromFirstOccurrenceOf(kFolderPrefix, false, false);
+        if (pid.containsOnly("0123456789") && pid.isNotEmpty() && !juce::File("/proc/" + pid).exists())
+            folder.deleteRecursively();
+    }
+}
+
+KickFileCache::KickFileCache() : ownFolder(newCacheFolder())
+{
+    static std::once_flag swept;
+    std::call_once(swept, [] {
+        removeFoldersOfEndedProcesses(juce::File::getSpecialLocation(juce::File::tempDirectory));
+    });
+}
 
 KickFileCache::~KickFileCache()
 {

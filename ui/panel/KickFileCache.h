@@ -16,6 +16,10 @@ class TalmoAudioProcessor;
 namespace talmo::panel
 {
 
+/** Removes the kick folders that processes which no longer run left in a temporary folder (they ended
+    without closing their panels). The first cache of a process does this for the system's temporary folder. */
+void removeFoldersOfEndedProcesses(const juce::File& temporary);
+
 /** Keeps the file of the sound last asked for. A render takes tens of milliseconds, so it starts when the
     sound is asked for (a press on the main screen, a menu choice) and whoever needs the file takes it when it
     is written. Each render gets a folder of its own, so that a file handed to another application never
