@@ -17,6 +17,8 @@
 #include "ui/StateButton.h"
 #include "ui/panel/BrowserScreen.h"
 #include "ui/panel/DeleteDialog.h"
+#include "ui/panel/KickExport.h"
+#include "ui/panel/KickRender.h"
 #include "ui/panel/OpenFolder.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
@@ -106,6 +108,15 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     addChildComponent(valuePopup);
     valuePopup.setAlwaysOnTop(true);
 
+    kickDrag = std::make_unique<talmo::panel::KickDrag>(*mainDisplay, kickFileCache, [this](auto& files) {
+        files.prepare(processor.presetManager.snapshot(), talmo::panel::presetName(processor.presetManager));
+    });
+    bodyTune.onDone = [](const talmo::panel::BodyTune::Outcome& outcome) {
+        if (outcome.failure.isNotEmpty())
+            talmo::fileactions::warningBox()(outcome.failure);
+    };
+    extendValueMenu("l1_tune", [this](juce::PopupMenu& menu) { bodyTune.addTo(menu); });
+
     // No control takes the keyboard focus: a key pressed after a click must not change a parameter.
     for (auto& c : ownedComponents)
     {
@@ -134,6 +145,7 @@ TalmoPanel::~TalmoPanel()
     }
     for (const auto& [knob, id] : paramIdFor)
         knob->removeMouseListener(this);
+    kickDrag.reset();
     setLookAndFeel(nullptr);
     fileChooser.reset();
     paramIdFor.clear();
@@ -384,12 +396,15 @@ void TalmoPanel::showValueFor(juce::Component* control)
     const auto b = control->getBounds();
     const auto placed = layout::popupBounds(b.getX(), layout::shownTop(it->second.toRawUTF8(), b.getY()),
                                             b.getWidth(), b.getHeight());
-    const juce::Rectangle<int> bounds { placed.x, placed.y, placed.w, placed.h };
-    if (title != valuePopup.title || value != valuePopup.value || bounds != valuePopup.getBounds()
-        || !valuePopup.isVisible())
+    const auto detail = it->second == "l1_tune" ? bodyPitch.text() : juce::String();
+    const int detailHeight = detail.isEmpty() ? 0 : talmo::ui::ValuePopup::kDetailHeight;
+    const juce::Rectangle<int> bounds { placed.x, placed.y - detailHeight, placed.w, placed.h + detailHeight };
+    if (title != valuePopup.title || value != valuePopup.value || detail != valuePopup.detail
+        || bounds != valuePopup.getBounds() || !valuePopup.isVisible())
     {
         valuePopup.title = title;
         valuePopup.value = value;
+        valuePopup.detail = detail;
         valuePopup.setBounds(bounds);
         valuePopup.setVisible(true);
         valuePopup.repaint();
@@ -441,6 +456,7 @@ void TalmoPanel::computePreview()
 {
     const auto p = processor.snapshot();
     auto preview = talmo::panel::renderPreview(p, fft, previewScratch);
+    bodyPitch.previewed(previewScratch.layers[0], p);
 
     previewLevels.seconds = preview.seconds;
     previewLevels.load = preview.load;
@@ -616,6 +632,8 @@ void TalmoPanel::menuChosen(int result)
         talmo::panel::openFolder(PresetManager::presetFolder());
     if (outcome.askToDelete)
         askToDeleteCurrent();
+    if (outcome.exportKick)
+        talmo::panel::launchKickExport(presets, kickFileCache, fileChooser, *this);
     if (outcome.preview)
         computePreview();
 }

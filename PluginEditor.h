@@ -6,6 +6,10 @@
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
 #include "ui/panel/MatchedAudition.h"
+#include "ui/panel/BodyPitch.h"
+#include "ui/panel/BodyTune.h"
+#include "ui/panel/KickDrag.h"
+#include "ui/panel/KickFileCache.h"
 #include "ui/panel/MeterLogic.h"
 #include "ui/panel/PanelTooltips.h"
 #include "ui/panel/PresetNotice.h"
@@ -136,6 +140,8 @@ public:
     talmo::panel::BrowserScreen& presetBrowser() const { return *browserScreen; }
     /** The output gain of a loudness-matched audition, none when there is none. */
     std::optional<float> matchedGainDb() const { return audition.gainDb(); }
+    talmo::panel::KickDrag& kickDragger() const { return *kickDrag; }
+    talmo::panel::BodyTune& bodyTuner() { return bodyTune; }
 
 private:
     template <class T>
@@ -207,6 +213,11 @@ private:
     juce::dsp::FFT fft;
     talmo::panel::PreviewScratch previewScratch;
     talmo::panel::MeterState meterState;
+
+    talmo::panel::KickFileCache kickFileCache;
+    std::unique_ptr<talmo::panel::KickDrag> kickDrag; // on the main screen
+    talmo::panel::BodyPitch bodyPitch;
+    talmo::panel::BodyTune bodyTune { processor };
 
     std::array<std::atomic<float>*, 4> eqRaw {}; // the four band gains
     std::array<float, 4> eqGains {};

@@ -56,16 +56,6 @@ void feed(ebur128_state* meter, const std::vector<std::vector<float>>& channels,
 
 } // namespace
 
-std::vector<float> monoOf(const std::vector<std::vector<float>>& channels)
-{
-    if (channels.size() == 1)
-        return channels.front();
-    std::vector<float> mono(channels.front().size());
-    for (size_t i = 0; i < mono.size(); ++i)
-        mono[i] = (channels[0][i] + channels[1][i]) * 0.5f;
-    return mono;
-}
-
 Analysis analyse(const std::vector<std::vector<float>>& channels, int sampleRate)
 {
     Analysis a;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChannelAverage.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,8 +45,5 @@ constexpr double kLengthDropDb = -60.0;
     from TruePeak, the pitch readings from PitchEstimator on the channel average, in windows centred on the
     reading times. */
 Analysis analyse(const std::vector<std::vector<float>>& channels, int sampleRate);
-
-/** The channel average. */
-std::vector<float> monoOf(const std::vector<std::vector<float>>& channels);
 
 } // namespace talmo::cli

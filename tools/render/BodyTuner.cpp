@@ -1,6 +1,6 @@
 #include "BodyTuner.h"
 
-#include "Analysis.h"
+#include "ChannelAverage.h"
 #include "CliError.h"
 #include "NoteNames.h"
 #include "PitchEstimator.h"

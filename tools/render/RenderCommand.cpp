@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "Analysis.h"
+#include "BodySound.h"
 #include "BodyTuner.h"
 #include "NoteNames.h"
 #include "CliError.h"
@@ -40,36 +41,11 @@ PlayRequest playRequest(const Options& o)
     return r;
 }
 
-BodyShape bodyShape(TalmoAudioProcessor& sound, int note)
-{
-    const auto* row = sound.apvts.getParameter("l1_tune");
-    const auto& range = row->getNormalisableRange();
-    BodyShape body;
-    body.tuneMin = range.start;
-    body.tuneMax = range.end;
-    body.pitchRatio = plainValue(sound, "fixed_note") > 0.5f ? 1.0 : std::exp2((note - 36) / 12.0);
-    body.penvSemitones = plainValue(sound, "l1_penv");
-    body.ptimeMs = plainValue(sound, "l1_ptime");
-    body.decaySeconds = plainValue(sound, "l1_decay");
-    return body;
-}
-
-/** The body alone, through the rest of the chain: the other layers are silenced and the stages that
-    add delayed copies of the sound (rumble, widener, delay) are off, so that only the body's own
-    settled pitch is measured; they do not move it, but their echoes of the pitch sweep would. */
 SoundPlan bodyOnly(SoundPlan plan)
 {
-    for (const auto& [id, value] : { std::pair<const char*, float> { "l1_solo", 1 }, { "l2_solo", 0 },
-                                     { "l3_solo", 0 }, { "rb_amount", 0 }, { "st_width", 0 }, { "st_wet", 0 } })
+    for (const auto& [id, value] : kBodyOnly)
         plan.settings.push_back({ id, value });
     return plan;
-}
-
-bool bodyAudible(TalmoAudioProcessor& sound)
-{
-    const bool anySolo = plainValue(sound, "l1_solo") > 0.5f || plainValue(sound, "l2_solo") > 0.5f ||
-                         plainValue(sound, "l3_solo") > 0.5f;
-    return anySolo ? plainValue(sound, "l1_solo") > 0.5f : plainValue(sound, "l1_mute") < 0.5f;
 }
 
 TuneResult tuneBody(const Options& o, const SoundPlan& plan, const std::atomic<bool>* cancel)

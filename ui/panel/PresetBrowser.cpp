@@ -100,6 +100,8 @@ juce::PopupMenu browserMenu(const PresetManager& presets, int menu)
             juce::PopupMenu user;
             addUserItems(user, presets);
             m.addSubMenu("USER BANK", user);
+            m.addSeparator();
+            m.addItem(exportKickItem, "Export kick as WAV...");
             break;
         }
         case factoryMenu:
@@ -155,6 +157,8 @@ MenuOutcome applyMenuResult(PresetManager& presets, int r)
         out.askToDelete = presets.currentIndex >= PresetManager::kNumFactory;
     else if (r == openFolderItem)
         out.openFolder = true;
+    else if (r == exportKickItem)
+        out.exportKick = true;
     return out;
 }
 

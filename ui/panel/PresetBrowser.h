@@ -23,6 +23,7 @@ enum MenuItem : int
     userItemBase = 2000,
     deleteUserItem = 3005,
     openFolderItem = 3006,
+    exportKickItem = 3007,
     emptyBankItem = -1
 };
 
@@ -45,6 +46,7 @@ struct MenuOutcome
     int fileCommand = 0;   // an import or export command to launch a file dialog for
     bool openFolder = false;
     bool askToDelete = false; // the current user preset is to be deleted once the user confirms
+    bool exportKick = false;  // the kick is to be rendered to a WAV file the user chooses
 };
 
 /** Carries out a menu result on the preset manager (0 for a dismissed menu). */
