@@ -5,6 +5,7 @@
 #include "ParamTable.h"
 #include "ui/panel/ValueMenu.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -100,9 +101,12 @@ TEST_F(ValueMenu, ItsEntriesFollowTheControlsState)
     setPlain("l1_tune", 60.0f);
     const auto presetText = processor->apvts.getParameter("l1_tune")->getText(
         processor->apvts.getParameter("l1_tune")->convertTo0to1(menus().presetValue("l1_tune")), 40);
-    EXPECT_EQ(itemTexts(menus().menuFor("l1_tune")),
-              (std::vector<juce::String> { "L1 TUNE", "Enter value...", "Reset to preset value (" + presetText + ")",
-                                           "Reset to default (48 Hz)", "MIDI learn" }));
+    auto texts = itemTexts(menus().menuFor("l1_tune"));
+    const auto tuner = std::find(texts.begin(), texts.end(), juce::String("Tune body to..."));
+    EXPECT_NE(tuner, texts.end()) << "the body tuner's notes follow the panel's own items";
+    texts.erase(tuner, texts.end());
+    EXPECT_EQ(texts, (std::vector<juce::String> { "L1 TUNE", "Enter value...", "Reset to preset value (" + presetText + ")",
+                                                  "Reset to default (48 Hz)", "MIDI learn" }));
 
     processor->midiLearn.arm(row("l1_tune"));
     EXPECT_NE(itemNamed(menus().menuFor("l1_tune"), "Cancel MIDI learn (move a controller now)"), nullptr);
