@@ -51,7 +51,7 @@ protected:
         PanelFixture::TearDown();
     }
 
-    /** Real input, then the message loop until the condition holds (a second at most). */
+    /** Real input, then the message loop until the condition holds (kAnswerWaitMs at most). */
     template <class Condition>
     bool after(const std::function<void()>& input, Condition condition)
     {

@@ -23,11 +23,15 @@ inline void pumpMessages(int milliseconds)
             juce::Thread::sleep(1);
 }
 
-/** Runs the message loop until a condition holds or a second has passed; true when it held. */
+/** The longest wait for something the panel does in answer to input: generous, since a loaded machine running
+    the sanitizer build answers late, and a wait that succeeds ends as soon as its condition holds. */
+inline constexpr juce::uint32 kAnswerWaitMs = 5000;
+
+/** Runs the message loop until a condition holds or kAnswerWaitMs have passed; true when it held. */
 template <class Condition>
 bool pumpUntil(Condition condition)
 {
-    const auto end = juce::Time::getMillisecondCounter() + 1000;
+    const auto end = juce::Time::getMillisecondCounter() + kAnswerWaitMs;
     while (!condition() && juce::Time::getMillisecondCounter() < end)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
