@@ -190,81 +190,39 @@ void KickEngine::updateEq(const Params& p)
 KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
 {
     BlockKey key {};
-    size_t n = 0, part = 0;
-    auto put = [&](float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        key.bits[n++] = bits;
-    };
-    auto flag = [&](bool b) { key.bits[n++] = b ? 1u : 0u; };
-    auto endPart = [&] { key.ends[part++] = static_cast<uint8_t>(n); };
-    put(rate);
-    endPart();
-    flag(p.fixedNote);
-    for (const auto& l : p.layers)
-    {
-        for (float v : { l.tune, l.penv, l.ptime, l.decay, l.drive, l.phase, l.vol, l.pan, l.color })
-            put(v);
-        flag(l.mute);
-        flag(l.solo);
-    }
-    endPart();
-    key.bits[n++] = static_cast<uint32_t>(p.odMode);
-    for (float v : { p.odDrive, p.odTone, p.odMix })
-        put(v);
-    flag(p.odClip);
-    endPart();
-    for (float v : { p.bcCrush, p.bcRate, p.bcCutoff, p.bcReso })
-        put(v);
-    flag(p.bcSoftclip);
-    endPart();
-    for (float v : { p.rbDecay, p.rbLowpass, p.rbDuck, p.rbAmount })
-        put(v);
-    endPart();
-    put(p.stWidth);
-    endPart();
-    for (float v : { p.stTime, p.stFeedback, p.stWet })
-        put(v);
-    endPart();
-    for (float v : { p.eqLow, p.eqLowMid, p.eqHighMid, p.eqHigh })
-        put(v);
-    endPart();
-    for (float v : { p.cpThresh, p.cpRatio, p.cpAttack, p.cpRelease, p.cpMakeup, p.lmDrive })
-        put(v);
-    endPart();
-    for (float v : { p.lmCeiling, p.lmRelease, p.master })
-        put(v);
-    flag(p.lmSoftclip);
-    endPart();
+    std::memcpy(key.bits.data(), &rate, sizeof rate);
+    const auto& rows = allParams();
+    for (size_t i = 0; i < kParamCount; ++i)
+        key.bits[1 + i] = p.bitsOf(rows[i]);
     return key;
 }
 
 void KickEngine::computeCoefficients(const Params& p, ChainState& chain, const BlockKey& key)
 {
-    // Each part is recomputed when its settings (or the rate) differ from the last block's: the same values as
-    // recomputing all, since every part is a function of its settings and the rate alone.
-    const bool all = !blockValid || key.bits[0] != blockKey.bits[0];
-    auto changed = [&](Part part) {
-        const auto at = static_cast<size_t>(part);
-        const size_t from = key.ends[at - 1], to = key.ends[at];
-        return all || !std::equal(key.bits.begin() + from, key.bits.begin() + to, blockKey.bits.begin() + from);
-    };
-    if (changed(Part::voices))
+    // Each stage is recomputed when a row feeding it (or the rate) differs from the last block's: the same
+    // values as recomputing all, since every stage's values are a function of its rows and the rate alone.
+    uint32_t changed = !blockValid || key.bits[0] != blockKey.bits[0] ? ~0u : 0u;
+    const auto& rows = allParams();
+    for (size_t i = 0; i < kParamCount; ++i)
+        if (key.bits[1 + i] != blockKey.bits[1 + i])
+            changed |= 1u << static_cast<unsigned>(rows[i].stage);
+    auto recompute = [changed](ParamStage stage) { return (changed >> static_cast<unsigned>(stage) & 1u) != 0; };
+    if (recompute(ParamStage::voices))
         setupVoices(p);
     const float sr = sampleRate;
-    if (changed(Part::overdrive))
+    if (recompute(ParamStage::overdrive))
         block.overdrive = stages::Overdrive::forBlock(p, sr);
-    if (changed(Part::dirt))
+    if (recompute(ParamStage::dirt))
         block.dirt = stages::Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
-    if (changed(Part::rumble))
+    if (recompute(ParamStage::rumble))
         block.rumble = stages::Rumble::forBlock(p, sr, chain.rumble);
-    if (changed(Part::widener))
+    if (recompute(ParamStage::widener))
         block.widener = stages::Widener::forBlock(p, sr, chain.widener);
-    if (changed(Part::delay))
+    if (recompute(ParamStage::delay))
         block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
-    if (changed(Part::compressor))
+    if (recompute(ParamStage::compressor))
         block.compressor = stages::Compressor::forBlock(p, sr);
-    if (changed(Part::limiter))
+    if (recompute(ParamStage::limiter))
         block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
 }
 

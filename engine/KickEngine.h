@@ -206,28 +206,11 @@ private:
         stages::LimiterState limiter;
     };
 
-    /** The parts of the block's coefficients, in the order of their settings in the block key. */
-    enum class Part : size_t
-    {
-        rate,
-        voices,
-        overdrive,
-        dirt,
-        rumble,
-        widener,
-        delay,
-        equaliser,
-        compressor,
-        limiter,
-        count
-    };
-
-    /** Every parameter's bits and the rate, part by part: a part's coefficients are recomputed only when its
-        settings change. */
+    /** The rate and every row's value bits, in table order: a stage's coefficients are recomputed only when
+        the rate or a row feeding that stage changes. */
     struct BlockKey
     {
-        std::array<uint32_t, 72> bits {};
-        std::array<uint8_t, static_cast<size_t>(Part::count)> ends {}; // one past each part's last setting
+        std::array<uint32_t, 1 + kParamCount> bits {};
     };
 
     /** Every signal state as prepare leaves it, the sizes kept: allocates nothing. */
