@@ -1,4 +1,5 @@
 #include "KickEngine.h"
+#include "VoiceShape.h"
 #include "stages/Dispatch.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ void KickEngine::setupVoices(const Params& p)
         s.driven = layer.drive > 0.0005f;
         s.driveGain = 9.0f * layer.drive * layer.drive + 1.0f;
         s.driveNorm = std::tanh(s.driveGain);
-        s.envPower = (k == 0 ? 0.55f : 0.5f) * layer.drive;
+        s.envPower = (k == 0 ? voice::kBodyEnvPower : voice::kPunchEnvPower) * layer.drive;
         s.vol = layer.vol;
     }
     const float c = p.layers[2].color;
@@ -184,10 +185,9 @@ void KickEngine::setupVoices(const Params& p)
     block.voice.noiseDamping = 1.0f / std::max(2.5f * c + 0.5f, 0.05f);
     block.voice.toneWeight = 2.0f * std::max(0.0f, c - 0.5f);
     block.voice.noiseWeight = 1.0f - 0.7f * block.voice.toneWeight;
-    block.voice.endAge =
-        static_cast<double>(std::max({ 8.0f * p.layers[2].decay, 2.0f * p.layers[1].decay, 1.6f * p.layers[0].decay }) *
-                            sampleRate) +
-        64.0;
+    const float longest = std::max({ voice::kTopEnd * p.layers[2].decay, voice::kPunchEnd * p.layers[1].decay,
+                                     voice::kBodyEnd * p.layers[0].decay });
+    block.voice.endAge = static_cast<double>(longest * sampleRate) + voice::kEndMarginSamples;
 }
 
 void KickEngine::setupBlock(const Params& p)

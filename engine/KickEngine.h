@@ -68,9 +68,6 @@ public:
     void process(float* left, float* right, int numSamples, const Params& params, const MidiHit* hits, int numHits,
                  const Taps* taps);
 
-    /** One sample of one voice: writes the three layer samples and advances the voice. */
-    void renderVoice(Voice& voice, const Params& params, float pitchRatio, float* out) const;
-
     /** Designs the four EQ bands for the four gains (dB) at a sample rate. */
     static void designEq(dsp::Biquad* bands, const float* gainsDb, double sampleRate);
 
@@ -222,8 +219,8 @@ private:
     void idleBlock(int n);
     void publishMeters();
 
-    /** Renders n samples of one voice's layers (already triggered, n <= kChunk), exactly as renderVoice would
-        sample by sample when M is ExactMath. */
+    /** Renders n samples of one voice's layers (already triggered, n <= kChunk), exactly as the plain
+        sample-by-sample formulas would when M is ExactMath. */
     template <class M>
     void renderVoiceBlock(Voice& v, int n, float* out1, float* out2, float* out3) const;
 
