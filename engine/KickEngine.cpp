@@ -116,11 +116,37 @@ void KickEngine::recoverFromNonFinite(float* left, float* right, int numSamples,
 
 KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
 {
+    // Four bytes of the record around every row's field, masked to the bytes that hold its value (a switch's
+    // one byte, 0 or 1): one load and one mask per row instead of a switch on its kind.
+    struct Layout
+    {
+        std::array<uint16_t, kParamCount> offsets {};
+        std::array<uint32_t, kParamCount> masks {};
+    };
+    static const Layout layout = [] {
+        Layout l;
+        const auto& rows = allParams();
+        for (size_t i = 0; i < kParamCount; ++i)
+        {
+            const size_t field = rows[i].field;
+            const size_t held = rows[i].kind == ParamKind::Bool ? sizeof(bool) : sizeof(uint32_t);
+            const size_t offset = std::min(field, sizeof(Params) - sizeof(uint32_t));
+            unsigned char bytes[4] = {};
+            std::fill(bytes + (field - offset), bytes + (field - offset) + held, 0xff);
+            l.offsets[i] = static_cast<uint16_t>(offset);
+            std::memcpy(&l.masks[i], bytes, sizeof bytes);
+        }
+        return l;
+    }();
     BlockKey key {};
     std::memcpy(key.bits.data(), &rate, sizeof rate);
-    const auto& rows = allParams();
+    const auto* base = reinterpret_cast<const unsigned char*>(&p);
     for (size_t i = 0; i < kParamCount; ++i)
-        key.bits[1 + i] = p.bitsOf(rows[i]);
+    {
+        uint32_t bits;
+        std::memcpy(&bits, base + layout.offsets[i], sizeof bits);
+        key.bits[1 + i] = bits & layout.masks[i];
+    }
     return key;
 }
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -83,26 +82,6 @@ struct Params
                 *reinterpret_cast<int32_t*>(field) = static_cast<int32_t>(std::lround(value));
                 break;
         }
-    }
-
-    /** The bits of a row's stored value, for telling two snapshots apart (a switch as 0 or 1). */
-    uint32_t bitsOf(const ParamDef& row) const
-    {
-        const auto* field = reinterpret_cast<const unsigned char*>(this) + row.field;
-        switch (row.kind)
-        {
-            case ParamKind::Float:
-            {
-                uint32_t bits;
-                std::memcpy(&bits, field, sizeof bits);
-                return bits;
-            }
-            case ParamKind::Bool:
-                return *reinterpret_cast<const bool*>(field) ? 1u : 0u;
-            case ParamKind::Choice:
-                return static_cast<uint32_t>(*reinterpret_cast<const int32_t*>(field));
-        }
-        return 0;
     }
 
     /** The record that the table defaults give. */
