@@ -1,4 +1,5 @@
 #include "KickEngine.h"
+#include "VoiceShape.h"
 #include "stages/Dispatch.h"
 
 #include <algorithm>
@@ -18,13 +19,6 @@ constexpr float kHeadroom = 0.7f;
 constexpr float kRetriggerFadeSeconds = 0.004f;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
-constexpr float kEqNotDesigned = 1e9f;
-
-int lengthAtLeast(double samples, int floorLength, int minimum)
-{
-    const int n = static_cast<int>(samples);
-    return n < minimum ? floorLength : n;
-}
 
 /** Zeroes both outputs and every tap of a block. */
 void silence(float* left, float* right, int numSamples, const KickEngine::Taps* taps)
@@ -68,24 +62,7 @@ private:
 void KickEngine::prepare(double rate, int /*maximumBlockSize*/)
 {
     sampleRate = static_cast<float>(rate);
-    const float sr = sampleRate;
-
-    widenLineA.resize(lengthAtLeast(0.04 * sr, 4, 5));
-    widenLineB.resize(lengthAtLeast(0.04 * sr, 4, 5));
-    delayLineA.resize(lengthAtLeast(1.1 * sr, 4, 5));
-    delayLineB.resize(lengthAtLeast(1.1 * sr, 4, 5));
-    limDelayL.resize(260);
-    limDelayR.resize(260);
-
-    const float s = sr / 44100.0f;
-    static constexpr int combLengths[6] = { 1116, 1188, 1277, 1356, 1422, 1491 };
-    static constexpr int allpassLengths[3] = { 556, 441, 341 };
-    for (size_t i = 0; i < combs.size(); ++i)
-        combs[i].line.resize(lengthAtLeast(combLengths[i] * s, 1, 2));
-    for (size_t i = 0; i < allpasses.size(); ++i)
-        allpasses[i].resize(lengthAtLeast(allpassLengths[i] * s, 1, 2));
-
-    lookaheadSamples = std::clamp(static_cast<int32_t>(std::lround(sr * 0.0015f)), 8, 256);
+    eachStage([sr = sampleRate](auto& stage) { stage.prepare(sr); });
     prepared = true;
     warmUp();
 }
@@ -122,39 +99,7 @@ void KickEngine::resetState()
 {
     for (auto& v : voices)
         v = Voice {};
-    for (auto& comb : combs)
-    {
-        comb.line.clear();
-        comb.damp = 0;
-    }
-    for (auto* line : { &allpasses[0], &allpasses[1], &allpasses[2], &widenLineA, &widenLineB, &delayLineA,
-                        &delayLineB, &limDelayL, &limDelayR })
-        line->clear();
-    for (auto* f : { &odToneL, &odToneR, &odDcL, &odDcR, &rumbleHp, &widenLowL, &widenLowR, &delayHpA, &delayHpB,
-                     &delayLpA, &delayLpB })
-        f->reset();
-    for (auto* f : { &dirtSvfL, &dirtSvfR, &rumbleSvf1, &rumbleSvf2 })
-        f->resetState();
-    holdL = holdR = 0;
-    holdPhase = 1.0f;
-    duckEnv = 0;
-    delaySamples = -1.0f;
-    lfoPhase = 0;
-    gainRing.fill(1.0f);
-    ringIndex = 0;
-    limGain = 1.0f;
-    masterGain = -1.0f;
-    rmsSqL = rmsSqR = 0;
-    eqKey = kEqNotDesigned;
-    compEnvDb = 0;
-    for (size_t b = 0; b < 4; ++b)
-    {
-        eqL[b].resetState();
-        eqR[b].resetState();
-    }
-    eqPrecise.resetState();
-    limWindow.reset();
-    delayDrained = delayLineA.size();
+    eachStage([](auto& stage) { stage.reset(); });
     blockValid = false;
     resting = false;
     untilRestCheck = kRestCheckPeriod;
@@ -169,103 +114,71 @@ void KickEngine::recoverFromNonFinite(float* left, float* right, int numSamples,
     block.limiterReadings = {};
 }
 
-void KickEngine::updateEq(const Params& p)
-{
-    // Redesign when any gain differs from the last design (a weighted key of the gains is not unique and
-    // swallows small moves), and on the first block after construction or prepare.
-    const float* gains = &p.eqLow;
-    bool changed = eqKey == kEqNotDesigned;
-    for (size_t b = 0; b < 4; ++b)
-        changed = changed || !(gains[b] == eqGains[b]);
-    if (!changed)
-        return;
-    eqKey = ((p.eqLowMid * 31.0f + p.eqLow) + p.eqHighMid * 977.0f) + p.eqHigh * 30011.0f;
-    std::copy(gains, gains + 4, eqGains.begin());
-    designEq(eqL.data(), gains, sampleRate);
-    designEq(eqR.data(), gains, sampleRate);
-    for (size_t b = 0; b < 4; ++b)
-        eqPrecise.bands[b] = { eqL[b].b0, eqL[b].b1, eqL[b].b2, eqL[b].a1, eqL[b].a2 };
-}
-
 KickEngine::BlockKey KickEngine::keyOf(const Params& p, float rate)
 {
-    BlockKey key {};
-    size_t n = 0, part = 0;
-    auto put = [&](float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        key.bits[n++] = bits;
-    };
-    auto flag = [&](bool b) { key.bits[n++] = b ? 1u : 0u; };
-    auto endPart = [&] { key.ends[part++] = static_cast<uint8_t>(n); };
-    put(rate);
-    endPart();
-    flag(p.fixedNote);
-    for (const auto& l : p.layers)
+    // Four bytes of the record around every row's field, masked to the bytes that hold its value (a switch's
+    // one byte, 0 or 1): one load and one mask per row instead of a switch on its kind.
+    struct Layout
     {
-        for (float v : { l.tune, l.penv, l.ptime, l.decay, l.drive, l.phase, l.vol, l.pan, l.color })
-            put(v);
-        flag(l.mute);
-        flag(l.solo);
+        std::array<uint16_t, kParamCount> offsets {};
+        std::array<uint32_t, kParamCount> masks {};
+    };
+    static const Layout layout = [] {
+        Layout l;
+        const auto& rows = allParams();
+        for (size_t i = 0; i < kParamCount; ++i)
+        {
+            const size_t field = rows[i].field;
+            const size_t held = rows[i].kind == ParamKind::Bool ? sizeof(bool) : sizeof(uint32_t);
+            const size_t offset = std::min(field, sizeof(Params) - sizeof(uint32_t));
+            unsigned char bytes[4] = {};
+            std::fill(bytes + (field - offset), bytes + (field - offset) + held, 0xff);
+            l.offsets[i] = static_cast<uint16_t>(offset);
+            std::memcpy(&l.masks[i], bytes, sizeof bytes);
+        }
+        return l;
+    }();
+    BlockKey key {};
+    std::memcpy(key.bits.data(), &rate, sizeof rate);
+    const auto* base = reinterpret_cast<const unsigned char*>(&p);
+    for (size_t i = 0; i < kParamCount; ++i)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, base + layout.offsets[i], sizeof bits);
+        key.bits[1 + i] = bits & layout.masks[i];
     }
-    endPart();
-    key.bits[n++] = static_cast<uint32_t>(p.odMode);
-    for (float v : { p.odDrive, p.odTone, p.odMix })
-        put(v);
-    flag(p.odClip);
-    endPart();
-    for (float v : { p.bcCrush, p.bcRate, p.bcCutoff, p.bcReso })
-        put(v);
-    flag(p.bcSoftclip);
-    endPart();
-    for (float v : { p.rbDecay, p.rbLowpass, p.rbDuck, p.rbAmount })
-        put(v);
-    endPart();
-    put(p.stWidth);
-    endPart();
-    for (float v : { p.stTime, p.stFeedback, p.stWet })
-        put(v);
-    endPart();
-    for (float v : { p.eqLow, p.eqLowMid, p.eqHighMid, p.eqHigh })
-        put(v);
-    endPart();
-    for (float v : { p.cpThresh, p.cpRatio, p.cpAttack, p.cpRelease, p.cpMakeup, p.lmDrive })
-        put(v);
-    endPart();
-    for (float v : { p.lmCeiling, p.lmRelease, p.master })
-        put(v);
-    flag(p.lmSoftclip);
-    endPart();
     return key;
 }
 
-void KickEngine::computeCoefficients(const Params& p, ChainState& chain, const BlockKey& key)
+void KickEngine::computeCoefficients(const Params& p, const BlockKey& key)
 {
-    // Each part is recomputed when its settings (or the rate) differ from the last block's: the same values as
-    // recomputing all, since every part is a function of its settings and the rate alone.
-    const bool all = !blockValid || key.bits[0] != blockKey.bits[0];
-    auto changed = [&](Part part) {
-        const auto at = static_cast<size_t>(part);
-        const size_t from = key.ends[at - 1], to = key.ends[at];
-        return all || !std::equal(key.bits.begin() + from, key.bits.begin() + to, blockKey.bits.begin() + from);
-    };
-    if (changed(Part::voices))
+    // Each stage is recomputed when a row feeding it (or the rate) differs from the last block's: the same
+    // values as recomputing all, since every stage's values are a function of its rows and the rate alone.
+    uint32_t changed = !blockValid || key.bits[0] != blockKey.bits[0] ? ~0u : 0u;
+    const auto& rows = allParams();
+    for (size_t i = 0; i < kParamCount; ++i)
+        if (key.bits[1 + i] != blockKey.bits[1 + i])
+            changed |= 1u << static_cast<unsigned>(rows[i].stage);
+    auto recompute = [changed](ParamStage stage) { return (changed >> static_cast<unsigned>(stage) & 1u) != 0; };
+    if (recompute(ParamStage::voices))
         setupVoices(p);
     const float sr = sampleRate;
-    if (changed(Part::overdrive))
+    if (recompute(ParamStage::overdrive))
         block.overdrive = stages::Overdrive::forBlock(p, sr);
-    if (changed(Part::dirt))
-        block.dirt = stages::Dirt::forBlock(p, sr, dirtSvfL, dirtSvfR);
-    if (changed(Part::rumble))
-        block.rumble = stages::Rumble::forBlock(p, sr, chain.rumble);
-    if (changed(Part::widener))
-        block.widener = stages::Widener::forBlock(p, sr, chain.widener);
-    if (changed(Part::delay))
-        block.delay = stages::PingPongDelay::forBlock(p, sr, chain.delay);
-    if (changed(Part::compressor))
+    if (recompute(ParamStage::dirt))
+        block.dirt = stages::Dirt::forBlock(p, sr, dirt);
+    if (recompute(ParamStage::rumble))
+        block.rumble = stages::Rumble::forBlock(p, sr, rumble);
+    if (recompute(ParamStage::widener))
+        block.widener = stages::Widener::forBlock(p, sr, widener);
+    if (recompute(ParamStage::delay))
+        block.delay = stages::PingPongDelay::forBlock(p, sr, delay);
+    if (recompute(ParamStage::equaliser))
+        stages::Equaliser::forBlock(p, sr, equaliser);
+    if (recompute(ParamStage::compressor))
         block.compressor = stages::Compressor::forBlock(p, sr);
-    if (changed(Part::limiter))
-        block.limiter = stages::Limiter::forBlock(p, sr, chain.limiter);
+    if (recompute(ParamStage::limiter))
+        block.limiter = stages::Limiter::forBlock(p, sr, limiter);
 }
 
 void KickEngine::setupVoices(const Params& p)
@@ -289,7 +202,7 @@ void KickEngine::setupVoices(const Params& p)
         s.driven = layer.drive > 0.0005f;
         s.driveGain = 9.0f * layer.drive * layer.drive + 1.0f;
         s.driveNorm = std::tanh(s.driveGain);
-        s.envPower = (k == 0 ? 0.55f : 0.5f) * layer.drive;
+        s.envPower = (k == 0 ? voice::kBodyEnvPower : voice::kPunchEnvPower) * layer.drive;
         s.vol = layer.vol;
     }
     const float c = p.layers[2].color;
@@ -298,37 +211,26 @@ void KickEngine::setupVoices(const Params& p)
     block.voice.noiseDamping = 1.0f / std::max(2.5f * c + 0.5f, 0.05f);
     block.voice.toneWeight = 2.0f * std::max(0.0f, c - 0.5f);
     block.voice.noiseWeight = 1.0f - 0.7f * block.voice.toneWeight;
-    block.voice.endAge =
-        static_cast<double>(std::max({ 8.0f * p.layers[2].decay, 2.0f * p.layers[1].decay, 1.6f * p.layers[0].decay }) *
-                            sampleRate) +
-        64.0;
+    const float longest = std::max({ voice::kTopEnd * p.layers[2].decay, voice::kPunchEnd * p.layers[1].decay,
+                                     voice::kBodyEnd * p.layers[0].decay });
+    block.voice.endAge = static_cast<double>(longest * sampleRate) + voice::kEndMarginSamples;
 }
 
-void KickEngine::setupBlock(const Params& p, ChainState& chain)
+void KickEngine::setupBlock(const Params& p)
 {
-    updateEq(p);
     const BlockKey key = keyOf(p, sampleRate);
     if (!blockValid || key.bits != blockKey.bits)
     {
-        computeCoefficients(p, chain, key);
+        computeCoefficients(p, key);
         blockKey = key;
         blockValid = true;
         resting = false; // the stages' tests depend on the settings: the next check decides again
     }
-    block.delay.beginBlock(chain.delay);
-    block.limiter.beginBlock(chain.limiter);
+    block.delay.beginBlock(delay);
+    block.limiter.beginBlock(limiter);
     block.layerPeak = {};
     block.compReductionDb = 0;
     block.limiterReadings = {};
-}
-
-KickEngine::ChainState KickEngine::chainState()
-{
-    return { { combs, allpasses, rumbleSvf1, rumbleSvf2, rumbleHp, duckEnv },
-             { widenLineA, widenLineB, widenLowL, widenLowR, lfoPhase },
-             { delayLineA, delayLineB, delayHpA, delayHpB, delayLpA, delayLpB, delaySamples, delayDrained },
-             { limDelayL, limDelayR, gainRing, ringIndex, lookaheadSamples, limGain, masterGain, rmsSqL, rmsSqR,
-               limWindow } };
 }
 
 void KickEngine::trigger(int note)
@@ -441,47 +343,42 @@ void KickEngine::renderPass(float* l, float* r, int n, float* tapSums[3], bool e
 }
 
 template <class Fast>
-TALMO_KERNEL void KickEngine::runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream)
+TALMO_KERNEL void KickEngine::runChainPass(float* l, float* r, int n, bool exactUpstream)
 {
     const Block& b = block;
     if (b.overdrive.on)
     {
         if (exactUpstream)
-            b.overdrive.process<stages::ExactMath>(l, r, n, odToneL, odDcL, odToneR, odDcR);
+            b.overdrive.process<stages::ExactMath>(l, r, n, overdrive);
         else
-            b.overdrive.process<Fast>(l, r, n, odToneL, odDcL, odToneR, odDcR);
+            b.overdrive.process<Fast>(l, r, n, overdrive);
     }
-    if (b.dirt.filterOn && b.rumble.on && n <= stages::Rumble::shortestComb(s.rumble))
+    if (b.dirt.filterOn && b.rumble.on && n <= stages::Rumble::shortestComb(rumble))
     {
         // The reverb's output over the pass depends on earlier input alone: formed first, its low-passes run
         // in the lanes beside the lo-fi filter's.
         stages::Rumble::Source reverb;
-        b.rumble.source<Fast>(s.rumble, reverb, n);
-        b.dirt.holdAndCrush(l, r, n, holdL, holdR, holdPhase);
-        stages::Rumble::lowpassesBeside(reverb.v, n, s.rumble, l, r, dirtSvfL, dirtSvfR);
+        b.rumble.source<Fast>(rumble, reverb, n);
+        b.dirt.holdAndCrush(l, r, n, dirt);
+        stages::Rumble::lowpassesBeside(reverb.v, n, rumble, l, r, dirt.dirtSvfL, dirt.dirtSvfR);
         b.dirt.softclipAll<Fast>(l, r, n);
-        b.rumble.mixIn<Fast>(l, r, n, reverb, s.rumble);
+        b.rumble.mixIn<Fast>(l, r, n, reverb, rumble);
     }
     else
     {
-        b.dirt.process<Fast>(l, r, n, holdL, holdR, holdPhase, dirtSvfL, dirtSvfR);
-        b.rumble.process<Fast>(l, r, n, s.rumble);
+        b.dirt.process<Fast>(l, r, n, dirt);
+        b.rumble.process<Fast>(l, r, n, rumble);
     }
     if (b.widener.on)
-        b.widener.process<Fast>(l, r, n, s.widener);
+        b.widener.process<Fast>(l, r, n, widener);
     if (b.delay.on)
-        b.delay.process(l, r, n, s.delay);
+        b.delay.process(l, r, n, delay);
     else
-        stages::PingPongDelay::drain(s.delay, n);
-    if (!Fast::approximate && !exactWithPreciseEq) // the exact path; the default path runs the precise states
-    {
-        stages::Equaliser::process(l, n, eqL);
-        stages::Equaliser::process(r, n, eqR);
-    }
-    else
-        stages::Equaliser::processPrecise(l, r, n, eqPrecise);
-    block.compReductionDb = std::max(block.compReductionDb, b.compressor.process<Fast>(l, r, n, compEnvDb));
-    b.limiter.process<Fast>(l, r, n, s.limiter, block.limiterReadings);
+        stages::PingPongDelay::drain(delay, n);
+    // The exact path runs the single-precision sections, the default path the precise states.
+    stages::Equaliser::process(l, r, n, equaliser, Fast::approximate || exactWithPreciseEq);
+    block.compReductionDb = std::max(block.compReductionDb, b.compressor.process<Fast>(l, r, n, compressor));
+    b.limiter.process<Fast>(l, r, n, limiter, block.limiterReadings);
 }
 
 float KickEngine::restFloor() const
@@ -494,27 +391,24 @@ float KickEngine::restFloor() const
 
 bool KickEngine::chainRests(float floor)
 {
-    auto s = chainState();
     const Block& b = block;
     // The stages holding the fewest values first, the delay's long lines last: the test stops at the first
     // stage that still sounds.
-    return b.overdrive.rests(floor, odToneL, odDcL, odToneR, odDcR) &&
-           b.dirt.rests(floor, holdL, holdR, dirtSvfL, dirtSvfR) &&
-           stages::Equaliser::rests(floor, eqL, eqR, eqPrecise) && stages::Limiter::rests(floor, s.limiter) &&
-           b.widener.rests(floor, s.widener) && b.rumble.rests(floor, s.rumble) && b.delay.rests(floor, s.delay);
+    return b.overdrive.rests(floor, overdrive) && b.dirt.rests(floor, dirt) &&
+           stages::Equaliser::rests(floor, equaliser) && stages::Limiter::rests(floor, limiter) &&
+           b.widener.rests(floor, widener) && b.rumble.rests(floor, rumble) && b.delay.rests(floor, delay);
 }
 
 void KickEngine::clearTails()
 {
-    auto s = chainState();
     const Block& b = block;
-    b.overdrive.clear(odToneL, odDcL, odToneR, odDcR);
-    b.dirt.clear(holdL, holdR, dirtSvfL, dirtSvfR);
-    b.rumble.clear(s.rumble);
-    b.widener.clear(s.widener);
-    b.delay.clear(s.delay);
-    stages::Equaliser::clear(eqL, eqR, eqPrecise);
-    stages::Limiter::clear(s.limiter);
+    b.overdrive.clear(overdrive);
+    b.dirt.clear(dirt);
+    b.rumble.clear(rumble);
+    b.widener.clear(widener);
+    b.delay.clear(delay);
+    stages::Equaliser::clear(equaliser);
+    stages::Limiter::clear(limiter);
 }
 
 void KickEngine::checkRest()
@@ -527,19 +421,19 @@ void KickEngine::checkRest()
         clearTails();
 }
 
-void KickEngine::idleBlock(ChainState& s, int n)
+void KickEngine::idleBlock(int n)
 {
     // Silence into a chain at rest: the output is silence and only the stages' scalar states move, each by the
     // recurrence the sample loop would run.
     const Block& b = block;
-    b.dirt.idle(holdPhase, n);
-    b.rumble.idle(s.rumble, n);
-    b.widener.idle(s.widener, n);
-    b.delay.idle(s.delay, n);
-    const float envPeak = exactMath ? b.compressor.idle<stages::ExactMath>(compEnvDb, n)
-                                    : b.compressor.idle<stages::FastMath>(compEnvDb, n);
+    b.dirt.idle(dirt, n);
+    b.rumble.idle(rumble, n);
+    b.widener.idle(widener, n);
+    b.delay.idle(delay, n);
+    const float envPeak = exactMath ? b.compressor.idle<stages::ExactMath>(compressor, n)
+                                    : b.compressor.idle<stages::FastMath>(compressor, n);
     block.compReductionDb = std::max(block.compReductionDb, envPeak);
-    b.limiter.idle(s.limiter, n, block.limiterReadings);
+    b.limiter.idle(limiter, n, block.limiterReadings);
     // The checks that fall inside the block would find the chain at rest.
     untilRestCheck = kRestCheckPeriod - (kRestCheckPeriod - untilRestCheck + n) % kRestCheckPeriod;
 }
@@ -557,8 +451,8 @@ void KickEngine::publishMeters()
     Meters::raise(meters->limiterLoad, lim.pre / std::max(block.limiter.ceiling, 1e-6f));
     Meters::raise(meters->outPeakL, lim.peakL);
     Meters::raise(meters->outPeakR, lim.peakR);
-    meters->outRmsL.store(std::sqrt(rmsSqL), std::memory_order_relaxed);
-    meters->outRmsR.store(std::sqrt(rmsSqR), std::memory_order_relaxed);
+    meters->outRmsL.store(std::sqrt(limiter.rmsSqL), std::memory_order_relaxed);
+    meters->outRmsR.store(std::sqrt(limiter.rmsSqR), std::memory_order_relaxed);
     Meters::raise(meters->limiterReductionDb, lim.reductionDb);
 }
 
@@ -574,8 +468,7 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     }
 
     const ScopedFlushDenormals flush;
-    auto chain = chainState();
-    setupBlock(p, chain);
+    setupBlock(p);
     // Ahead of a bit crusher an approximation could tip a sample across a quantisation step: exact there.
     const bool exactUpstream = exactMath || block.dirt.crushOn;
 
@@ -583,7 +476,7 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     const bool hitInside = numHits > 0 && hits[0].offset < numSamples;
     if (resting && skipSilence && !hitInside && numSamples > 0)
     {
-        idleBlock(chain, numSamples);
+        idleBlock(numSamples);
         silence(left, right, numSamples, taps);
     }
     else
@@ -610,9 +503,9 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
                         std::copy(tapSums[k], tapSums[k] + n, outs[k] + start);
             }
             if (exactMath)
-                runChainPass<stages::ExactMath>(chain, l, r, n, true);
+                runChainPass<stages::ExactMath>(l, r, n, true);
             else
-                runChainPass<stages::FastMath>(chain, l, r, n, exactUpstream);
+                runChainPass<stages::FastMath>(l, r, n, exactUpstream);
             untilRestCheck -= n;
             if (untilRestCheck == 0)
             {
@@ -630,7 +523,8 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     // limiter (which clamps infinity) its input peak; the delay time, the LFO, hold and duck states are read
     // through clamps or not at all, and would keep NaN unseen. Any of these means some state holds a value
     // that would spoil every later block: the block is silenced and the engine starts afresh.
-    if (!std::isfinite(rmsSqL + rmsSqR + block.limiterReadings.pre + delaySamples + lfoPhase + holdPhase + duckEnv))
+    if (!std::isfinite(limiter.rmsSqL + limiter.rmsSqR + block.limiterReadings.pre + delay.delaySamples +
+                       widener.lfoPhase + dirt.holdPhase + rumble.duckEnv))
         recoverFromNonFinite(left, right, numSamples, taps);
 
     publishMeters();

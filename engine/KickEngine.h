@@ -59,8 +59,6 @@ public:
         Sweep drop {};                  // layer 3's e^(-t / 1.5 ms)
     };
 
-    using Comb = stages::RumbleComb;
-
     KickEngine() = default;
 
     /** Sizes every buffer for the rate and resets all state. Allocates. */
@@ -69,9 +67,6 @@ public:
     /** Renders n samples into both outputs (overwriting them). Hits must be sorted by offset. */
     void process(float* left, float* right, int numSamples, const Params& params, const MidiHit* hits, int numHits,
                  const Taps* taps);
-
-    /** One sample of one voice: writes the three layer samples and advances the voice. */
-    void renderVoice(Voice& voice, const Params& params, float pitchRatio, float* out) const;
 
     /** Designs the four EQ bands for the four gains (dB) at a sample rate. */
     static void designEq(dsp::Biquad* bands, const float* gainsDb, double sampleRate);
@@ -85,7 +80,7 @@ public:
 
     /** How many samples the output lags the input: what the host is told as latency. The limiter reads its
         delay line at distance lookaheadSamples after writing, which is lookaheadSamples - 1 samples back. */
-    int latencySamples() const { return std::max(lookaheadSamples - 1, 0); }
+    int latencySamples() const { return std::max(limiter.lookaheadSamples - 1, 0); }
 
     // Engine state, in order.
     float sampleRate = 48000.0f;
@@ -93,34 +88,15 @@ public:
     uint32_t hitCounter = 0;
     Meters* meters = nullptr;
 
-    dsp::OnePole odToneL, odToneR, odDcL, odDcR;
-    dsp::Svf dirtSvfL, dirtSvfR;
-    float holdL = 0, holdR = 0, holdPhase = 1.0f;
-    std::array<Comb, 6> combs {};
-    std::array<dsp::DelayLine, 3> allpasses {};
-    dsp::Svf rumbleSvf1, rumbleSvf2;
-    dsp::OnePole rumbleHp;
-    float duckEnv = 0;
-    dsp::DelayLine widenLineA, widenLineB, delayLineA, delayLineB;
-    dsp::OnePole widenLowL, widenLowR, delayHpA, delayHpB, delayLpA, delayLpB;
-    float lfoPhase = 0;
-    float delaySamples = -1.0f;
-    int delayDrained = 0;
-    std::array<dsp::Biquad, 4> eqL {}, eqR {};
-    float eqKey = 1e9f;
-    float compEnvDb = 0;
-    dsp::DelayLine limDelayL, limDelayR;
-    std::array<float, 256> gainRing {};
-    int32_t ringIndex = 0;
-    int32_t lookaheadSamples = 64;
-    float limGain = 1.0f;
-    float masterGain = -1.0f;
-    float rmsSqL = 0, rmsSqR = 0;
-
-    // Beyond the state above: the limiter's window minimum, kept as a monotonic queue over gainRing's window,
-    // and the equaliser of the default path, in double precision (eqL and eqR serve the exact path).
-    stages::WindowMinimum limWindow;
-    stages::PreciseEq eqPrecise;
+    // Each stage's state, in chain order.
+    stages::OverdriveState overdrive;
+    stages::DirtState dirt;
+    stages::RumbleState rumble;
+    stages::WidenerState widener;
+    stages::PingPongState delay;
+    stages::EqualiserState equaliser;
+    stages::CompressorState compressor;
+    stages::LimiterState limiter;
 
     /** False (the default) renders with the fast approximations, which the accuracy rule holds to the exact
         path in what a listener hears. True renders with the standard library's functions throughout: the output
@@ -138,8 +114,7 @@ public:
     bool skipSilence = true;
 
 private:
-    /** Samples rendered per pass of the block loop: voices, then each stage over the pass. */
-    static constexpr int kChunk = 256;
+    static constexpr int kChunk = stages::kPassLength;
 
     /** Samples between two tests of whether the chain has come to rest, while no voice sounds. */
     static constexpr int kRestCheckPeriod = 2048;
@@ -197,37 +172,11 @@ private:
         stages::LimiterReadings limiterReadings;
     };
 
-    /** References to the stage states, gathered once per block. */
-    struct ChainState
-    {
-        stages::RumbleState rumble;
-        stages::WidenerState widener;
-        stages::PingPongState delay;
-        stages::LimiterState limiter;
-    };
-
-    /** The parts of the block's coefficients, in the order of their settings in the block key. */
-    enum class Part : size_t
-    {
-        rate,
-        voices,
-        overdrive,
-        dirt,
-        rumble,
-        widener,
-        delay,
-        equaliser,
-        compressor,
-        limiter,
-        count
-    };
-
-    /** Every parameter's bits and the rate, part by part: a part's coefficients are recomputed only when its
-        settings change. */
+    /** The rate and every row's value bits, in table order: a stage's coefficients are recomputed only when
+        the rate or a row feeding that stage changes. */
     struct BlockKey
     {
-        std::array<uint32_t, 72> bits {};
-        std::array<uint8_t, static_cast<size_t>(Part::count)> ends {}; // one past each part's last setting
+        std::array<uint32_t, 1 + kParamCount> bits {};
     };
 
     /** Every signal state as prepare leaves it, the sizes kept: allocates nothing. */
@@ -241,25 +190,37 @@ private:
     /** Silences the block (outputs and taps) and resets every state and the block's readings. */
     void recoverFromNonFinite(float* left, float* right, int numSamples, const Taps* taps);
 
-    ChainState chainState();
-    void setupBlock(const Params& params, ChainState& chain);
-    void computeCoefficients(const Params& params, ChainState& chain, const BlockKey& key);
+    /** Calls f with each stage's state in chain order. */
+    template <class F>
+    void eachStage(F&& f)
+    {
+        f(overdrive);
+        f(dirt);
+        f(rumble);
+        f(widener);
+        f(delay);
+        f(equaliser);
+        f(compressor);
+        f(limiter);
+    }
+
+    void setupBlock(const Params& params);
+    void computeCoefficients(const Params& params, const BlockKey& key);
     void setupVoices(const Params& params);
-    void updateEq(const Params& params);
     void trigger(int note);
     void renderPass(float* l, float* r, int n, float* tapSums[3], bool exactUpstream);
     void renderVoicePass(Voice& v, int n, float* l, float* r, float* tapSums[3], bool exactUpstream);
     template <class Down>
-    void runChainPass(ChainState& s, float* l, float* r, int n, bool exactUpstream);
+    void runChainPass(float* l, float* r, int n, bool exactUpstream);
     float restFloor() const;
     bool chainRests(float floor);
     void clearTails();
     void checkRest();
-    void idleBlock(ChainState& s, int n);
+    void idleBlock(int n);
     void publishMeters();
 
-    /** Renders n samples of one voice's layers (already triggered, n <= kChunk), exactly as renderVoice would
-        sample by sample when M is ExactMath. */
+    /** Renders n samples of one voice's layers (already triggered, n <= kChunk), exactly as the plain
+        sample-by-sample formulas would when M is ExactMath. */
     template <class M>
     void renderVoiceBlock(Voice& v, int n, float* out1, float* out2, float* out3) const;
 
@@ -268,7 +229,6 @@ private:
     Block block;
     BlockKey blockKey {};
     bool blockValid = false;
-    std::array<float, 4> eqGains {}; // the gains of the last EQ design
     bool resting = false;
     int untilRestCheck = kRestCheckPeriod;
     bool prepared = false;

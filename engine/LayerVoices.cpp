@@ -1,4 +1,5 @@
 #include "KickEngine.h"
+#include "VoiceShape.h"
 #include "stages/Dispatch.h"
 #include "stages/Lanes.h"
 
@@ -11,7 +12,6 @@ namespace talmo
 namespace
 {
 constexpr float kTwoPi = 6.28318530717958647692f;
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // Below this, 2^y rounds to exactly 1 in single precision (the true value is within 0.12 units of 1).
 constexpr float kSettledSweep = 2e-8f;
@@ -29,109 +29,6 @@ float noise(uint32_t& x)
     return static_cast<float>(static_cast<int32_t>(x)) * 4.656612873077393e-10f; // 2^-31
 }
 
-void advance(double& phase, float hz, float sr)
-{
-    phase += static_cast<double>(hz / sr);
-    if (phase >= 1.0)
-        phase -= 1.0;
-}
-
-float sine(double phase, float degrees)
-{
-    return std::sin(static_cast<float>(kTwoPi * phase) + degrees * kDegToRad);
-}
-
-/** Saturation normalised to unity at full scale; off below a drive of 0.0005. */
-float layerDrive(float x, float d)
-{
-    if (d <= 0.0005f)
-        return x;
-    const float gd = 9.0f * d * d + 1.0f;
-    return std::tanh(gd * x) / std::tanh(gd);
-}
-
-/** Frequency of a swept layer: penv semitones above the tune, falling back with time constant ptime ms. */
-float sweptFrequency(const Params::Layer& l, float ratio, float t)
-{
-    return l.tune * ratio * std::exp2((l.penv / 12.0f) * std::exp(-t / (l.ptime * 0.001f)));
-}
-
-/** Linear fade from 1 at start to 0 at start + length, applied once t passes start. */
-float tailFade(float t, float start, float length)
-{
-    return t > start ? std::max(0.0f, 1.0f - (t - start) / length) : 1.0f;
-}
-} // namespace
-
-void KickEngine::renderVoice(Voice& v, const Params& p, float r, float* out) const
-{
-    const float sr = sampleRate;
-    const float t = static_cast<float>(v.age / static_cast<double>(sr));
-    v.age += 1.0;
-
-    const float n2 = noise(v.rng);
-    const float n3 = noise(v.rng);
-
-    // Layer 1: body.
-    const auto& p1 = p.layers[0];
-    {
-        const float f1 = sweptFrequency(p1, r, t);
-        advance(v.phase1, f1, sr);
-        const float s = sine(v.phase1, p1.phase);
-        const float d1 = p1.decay;
-        float e1 = std::min(1.0f, t / 0.0004f + 0.15f) * std::exp(-3.0f * std::pow(t / d1, 1.6f));
-        e1 *= tailFade(t, 1.3f * d1, 0.3f * d1);
-        const float x = layerDrive(s * e1, p1.drive);
-        out[0] = std::pow(e1, 0.55f * p1.drive) * x * p1.vol;
-    }
-
-    // Layer 2: punch with a decaying second harmonic and a band-passed noise click.
-    const auto& p2 = p.layers[1];
-    {
-        const float f2 = sweptFrequency(p2, r, t);
-        advance(v.phase2, f2, sr);
-        const float a = static_cast<float>(kTwoPi * v.phase2) + p2.phase * kDegToRad;
-        const float tonal = std::sin(a) + 0.3f * std::sin(2.0f * a) * std::exp(-t / 0.012f);
-        v.clickFilter.design(std::min(2.5f * f2, 0.4f * sr), 0.8333333f, sr);
-        v.clickFilter.tick(n2);
-        const float click = 0.9f * v.clickFilter.band * std::exp(-t / 0.004f);
-        const float d2 = p2.decay;
-        float e2 = std::min(1.0f, t / 0.0002f + 0.1f) * std::exp(-t / (0.45f * d2));
-        e2 *= tailFade(t, d2, d2);
-        const float x = layerDrive((tonal + click) * e2 * 0.85f, p2.drive);
-        out[1] = std::pow(e2, 0.5f * p2.drive) * x * p2.vol;
-    }
-
-    // Layer 3: noise morphing into a pitch-dropping tone.
-    const auto& p3 = p.layers[2];
-    {
-        const float f3 = r * p3.tune;
-        const float c = p3.color;
-        const float q = 2.5f * c + 0.5f;
-        v.noiseFilter.design(f3, 1.0f / std::max(q, 0.05f), sr);
-        v.noiseFilter.tick(n3);
-        const auto& nf = v.noiseFilter;
-        const float mix = c < 0.5f ? nf.low + 2.0f * c * (2.0f * nf.band - nf.low) : 2.0f * nf.band;
-        advance(v.phase3, (1.0f + std::exp(-t / 0.0015f)) * f3, sr);
-        const float tone = sine(v.phase3, p3.phase);
-        const float w = 2.0f * std::max(0.0f, c - 0.5f);
-        const float d3 = p3.decay;
-        float e3 = std::min(1.0f, t / 0.00005f) * std::exp(-t / d3);
-        e3 *= tailFade(t, 6.0f * d3, 2.0f * d3);
-        const float x = layerDrive((w * tone + (1.0f - 0.7f * w) * mix) * e3, p3.drive);
-        out[2] = x * p3.vol;
-    }
-
-    v.endAge = static_cast<double>(std::max({ 8.0f * p3.decay, 2.0f * p2.decay, 1.6f * p1.decay }) * sr) + 64.0;
-}
-
-} // namespace talmo
-
-namespace talmo
-{
-
-namespace
-{
 /** The layer drive and the envelope power that shortens driven tails: out = e^power x drive(x) x vol, with
     e^power given (null when the power is 0, which gives 1 for every envelope). */
 template <class M, class Layer>
@@ -232,7 +129,7 @@ void runSweep(KickEngine::Voice::Sweep& s, float depth, float time, float tuneR,
 /** 1 + e^(-t / 1.5 ms) of n samples from `age`, carried from sample to sample. */
 void runDrop(KickEngine::Voice::Sweep& s, double age, double rate, float* g, int n)
 {
-    constexpr double time = 0.0015;
+    constexpr double time = 0.0015; // the drop's time constant, in double precision
     if (s.age != age)
         s.decay = std::exp(-(age / rate) / time);
     const double k = std::exp(-1.0 / (rate * time));
@@ -250,9 +147,9 @@ void runDrop(KickEngine::Voice::Sweep& s, double age, double rate, float* g, int
 template <class M>
 TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, float* out2, float* out3) const
 {
-    // The same arithmetic as renderVoice, reorganised into passes over the block: what depends on earlier
-    // samples (phases, filters, noise) runs in serial loops, everything else in loops that vectorise. With
-    // FastMath the sweeps are carried from sample to sample instead of evaluated afresh.
+    // The arithmetic of the plain per-sample formulas, reorganised into passes over the block: what depends on
+    // earlier samples (phases, filters, noise) runs in serial loops, everything else in loops that vectorise.
+    // With FastMath the sweeps are carried from sample to sample instead of evaluated afresh.
     // Work whose result is known for the whole pass is skipped: a layer past the end of its fade is exactly
     // 0, a settled sweep is exactly the tuned frequency, and the click is exactly 0 once its envelope has
     // underflowed. Times only grow, so what holds at the first sample holds for the pass.
@@ -290,13 +187,13 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
     };
     sweep(l1, v.sweeps[0], l1.tune * r, f1);
     sweep(l2, v.sweeps[1], l2.tune * r, f2);
-    if (-t0 / 0.0015f < kDropSettled)
+    if (-t0 / voice::kDropSeconds < kDropSettled)
         std::fill(g3, g3 + n, 1.0f);
     else if constexpr (M::approximate)
         runDrop(v.drop, age0, srd, g3, n);
     else
         for (int i = 0; i < n; ++i)
-            g3[i] = 1.0f + M::sweepExp(-t[i] / 0.0015f);
+            g3[i] = 1.0f + M::sweepExp(-t[i] / voice::kDropSeconds);
 
     // Increments, and the click filter's design for 2.5 x f2 at every sample.
     for (int i = 0; i < n; ++i)
@@ -304,7 +201,7 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
         f1[i] = f1[i] / sr;
         g3[i] = (g3[i] * f3) / sr;
     }
-    const bool clickSounds = -t0 / 0.004f >= kExpUnderflow;
+    const bool clickSounds = -t0 / voice::kClickSeconds >= kExpUnderflow;
     constexpr float clickDamping = 0.8333333f;
     if (clickSounds)
     {
@@ -384,7 +281,8 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
 
     // Layer 1: body.
     {
-        const float d1 = l1.decay, fadeStart = 1.3f * d1, fadeLength = 0.3f * d1, power = l1.envPower;
+        const float d1 = l1.decay, power = l1.envPower;
+        const float fadeStart = voice::kBodyFadeStart * d1, fadeLength = voice::kBodyFadeLength * d1;
         if (fadedOut(fadeStart, fadeLength))
             std::fill(out1, out1 + n, 0.0f);
         else
@@ -394,13 +292,14 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
             {
                 const float fade = std::max(0.0f, 1.0f - (t[i] - fadeStart) / fadeLength);
                 exponent[i] = -3.0f * M::pow(t[i] / d1, 1.6f);
-                env[i] = std::min(1.0f, t[i] / 0.0004f + 0.15f) * M::exp(exponent[i]) *
+                env[i] = std::min(1.0f, t[i] / voice::kBodyAttackSeconds + voice::kBodyAttackFloor) *
+                         M::exp(exponent[i]) *
                          (t[i] > fadeStart ? fade : 1.0f); // e1
                 x[i] = M::sin(a1[i]) * env[i];
             }
             if (power != 0.0f)
                 envelopePower<M>(env, exponent, power, t, n, [&](float ti) {
-                    return ti / 0.0004f + 0.15f >= 1.0f && !(ti > fadeStart);
+                    return ti / voice::kBodyAttackSeconds + voice::kBodyAttackFloor >= 1.0f && !(ti > fadeStart);
                 }, powered);
             shape<M>(l1, x, power != 0.0f ? powered : nullptr, out1, n);
         }
@@ -409,7 +308,8 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
     // Layer 2: punch with a decaying second harmonic and a band-passed noise click.
     {
         const float d2 = l2.decay, envTime = 0.45f * d2, power = l2.envPower;
-        if (fadedOut(d2, d2))
+        const float fadeStart = voice::kPunchFadeStart * d2, fadeLength = voice::kPunchFadeLength * d2;
+        if (fadedOut(fadeStart, fadeLength))
             std::fill(out2, out2 + n, 0.0f);
         else
         {
@@ -419,15 +319,16 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
             for (int i = 0; i < n; ++i)
             {
                 const float tonal = M::sin(a2[i]) + 0.3f * M::sin(2.0f * a2[i]) * M::exp(-t[i] / 0.012f);
-                const float clickOut = 0.9f * band2[i] * M::exp(-t[i] / 0.004f);
-                const float fade = std::max(0.0f, 1.0f - (t[i] - d2) / d2);
+                const float clickOut = 0.9f * band2[i] * M::exp(-t[i] / voice::kClickSeconds);
+                const float fade = std::max(0.0f, 1.0f - (t[i] - fadeStart) / fadeLength);
                 exponent[i] = -t[i] / envTime;
-                env[i] = std::min(1.0f, t[i] / 0.0002f + 0.1f) * M::exp(exponent[i]) * (t[i] > d2 ? fade : 1.0f);
+                env[i] = std::min(1.0f, t[i] / voice::kPunchAttackSeconds + voice::kPunchAttackFloor) *
+                         M::exp(exponent[i]) * (t[i] > fadeStart ? fade : 1.0f);
                 x[i] = (tonal + clickOut) * env[i] * 0.85f;
             }
             if (power != 0.0f)
                 envelopePower<M>(env, exponent, power, t, n, [&](float ti) {
-                    return ti / 0.0002f + 0.1f >= 1.0f && !(ti > d2);
+                    return ti / voice::kPunchAttackSeconds + voice::kPunchAttackFloor >= 1.0f && !(ti > fadeStart);
                 }, powered);
             shape<M>(l2, x, power != 0.0f ? powered : nullptr, out2, n);
         }
@@ -435,7 +336,7 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
 
     // Layer 3: noise morphing into a pitch-dropping tone.
     {
-        const float d3 = l3.decay, fadeStart = 6.0f * d3, fadeLength = 2.0f * d3;
+        const float d3 = l3.decay, fadeStart = voice::kTopFadeStart * d3, fadeLength = voice::kTopFadeLength * d3;
         if (fadedOut(fadeStart, fadeLength))
             std::fill(out3, out3 + n, 0.0f);
         else
@@ -446,8 +347,8 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
                 const float mix =
                     colour < 0.5f ? low3[i] + 2.0f * colour * (2.0f * band3[i] - low3[i]) : 2.0f * band3[i];
                 const float fade = std::max(0.0f, 1.0f - (t[i] - fadeStart) / fadeLength);
-                const float e3 =
-                    std::min(1.0f, t[i] / 0.00005f) * M::exp(-t[i] / d3) * (t[i] > fadeStart ? fade : 1.0f);
+                const float e3 = std::min(1.0f, t[i] / voice::kTopAttackSeconds) * M::exp(-t[i] / d3) *
+                                 (t[i] > fadeStart ? fade : 1.0f);
                 x[i] = (w * M::sin(a3[i]) + noiseWeight * mix) * e3;
             }
             if (l3.driven)

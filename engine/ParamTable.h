@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,21 @@ enum class ParamUnit : int
     None = 10
 };
 
+/** The part of the engine whose per-block values a parameter feeds (the voices counting as one): a change of
+    the parameter recomputes that part alone. */
+enum class ParamStage : uint8_t
+{
+    voices,
+    overdrive,
+    dirt,
+    rumble,
+    widener,
+    delay,
+    equaliser,
+    compressor,
+    limiter
+};
+
 /** One row of the parameter table: plain data with static lifetime. */
 struct ParamDef
 {
@@ -42,9 +58,13 @@ struct ParamDef
     ParamUnit unit;
     const char* choices; // "|"-separated, Choice rows only
     uint16_t field;      // byte offset in talmo::Params of the value: a float, for Bool a bool, for Choice an int32_t
+    ParamStage stage;
 };
 
-/** The one parameter table, 62 rows in registration order. Built once, never changed. */
+/** The number of rows, checked against the table where it is defined. */
+constexpr size_t kParamCount = 62;
+
+/** The one parameter table, kParamCount rows in registration order. Built once, never changed. */
 const std::vector<ParamDef>& allParams();
 
 /** Row index of an identifier (exact comparison), or -1. */

@@ -3,6 +3,7 @@
 
 #include "EngineTestSupport.h"
 #include "KickEngine.h"
+#include "StageSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,74 +23,12 @@ Params neutralChain()
     return talmo::test::neutralChain(Params::defaults());
 }
 
-enum Stage
-{
-    overdrive,
-    dirt,
-    crush,
-    rumble,
-    widener,
-    delay,
-    eq,
-    compressor,
-    limiter
-};
-
-void activate(Params& p, Stage s)
-{
-    switch (s)
-    {
-        case overdrive:
-            p.odMode = 0;
-            p.odDrive = 0.6f;
-            p.odMix = 0.6f;
-            p.odClip = true;
-            break;
-        case dirt:
-            p.bcRate = 22050;
-            p.bcCutoff = 7000;
-            p.bcReso = 0.4f;
-            p.bcSoftclip = true;
-            break;
-        case crush:
-            p.bcCrush = 0.3f;
-            break;
-        case rumble:
-            p.rbAmount = 0.4f;
-            p.rbDecay = 0.6f;
-            break;
-        case widener:
-            p.stWidth = 0.5f;
-            break;
-        case delay:
-            p.stWet = 0.25f;
-            p.stTime = 250;
-            p.stFeedback = 0.4f;
-            break;
-        case eq:
-            p.eqLow = 2;
-            p.eqLowMid = -2;
-            p.eqHighMid = 1.5f;
-            p.eqHigh = -1;
-            break;
-        case compressor:
-            p.cpThresh = -14;
-            p.cpRatio = 4;
-            p.cpMakeup = 3;
-            break;
-        case limiter:
-            p.lmDrive = 3;
-            p.lmSoftclip = true;
-            p.lmCeiling = -0.3f;
-            p.master = -1;
-            break;
-    }
-}
+void activate(Params& p, const char* stage) { talmo::test::stageSettings(stage).active(p); }
 
 Params fullChain()
 {
     auto p = neutralChain();
-    for (Stage s : { overdrive, dirt, rumble, widener, delay, eq, compressor, limiter })
+    for (const char* s : { "overdrive", "dirt", "rumble", "widener", "delay", "eq", "compressor", "limiter" })
         activate(p, s);
     return p;
 }
@@ -136,22 +75,22 @@ void BM_FullChainKickExact(benchmark::State& state, double rate)
 void BM_FullChainCrushedKick(benchmark::State& state)
 {
     auto p = fullChain();
-    activate(p, crush);
+    activate(p, "crush");
     run(state, p, 48000, kickEvery(48000), { { 0, 36 } });
 }
 
 void BM_ThreeVoicesDelayRumble(benchmark::State& state, bool exactMath)
 {
     auto p = neutralChain();
-    activate(p, delay);
-    activate(p, rumble);
+    activate(p, "delay");
+    activate(p, "rumble");
     // Three hits per block, closer than the 4 ms retrigger fade: three voices sound all the time.
     run(state, p, 48000, 1, { { 0, 36 }, { 170, 38 }, { 340, 41 } }, exactMath);
 }
 
 void BM_Idle(benchmark::State& state) { run(state, neutralChain(), 48000, 0, {}); }
 
-void BM_StageAlone(benchmark::State& state, Stage s)
+void BM_StageAlone(benchmark::State& state, const char* s)
 {
     auto p = neutralChain();
     activate(p, s);
@@ -170,12 +109,12 @@ BENCHMARK_CAPTURE(BM_ThreeVoicesDelayRumble, default, false);
 BENCHMARK_CAPTURE(BM_ThreeVoicesDelayRumble, exact, true);
 BENCHMARK(BM_Idle);
 BENCHMARK(BM_VoiceOnly);
-BENCHMARK_CAPTURE(BM_StageAlone, overdrive, overdrive);
-BENCHMARK_CAPTURE(BM_StageAlone, dirt, dirt);
-BENCHMARK_CAPTURE(BM_StageAlone, crush, crush);
-BENCHMARK_CAPTURE(BM_StageAlone, rumble, rumble);
-BENCHMARK_CAPTURE(BM_StageAlone, widener, widener);
-BENCHMARK_CAPTURE(BM_StageAlone, delay, delay);
-BENCHMARK_CAPTURE(BM_StageAlone, eq, eq);
-BENCHMARK_CAPTURE(BM_StageAlone, compressor, compressor);
-BENCHMARK_CAPTURE(BM_StageAlone, limiter, limiter);
+BENCHMARK_CAPTURE(BM_StageAlone, overdrive, "overdrive");
+BENCHMARK_CAPTURE(BM_StageAlone, dirt, "dirt");
+BENCHMARK_CAPTURE(BM_StageAlone, crush, "crush");
+BENCHMARK_CAPTURE(BM_StageAlone, rumble, "rumble");
+BENCHMARK_CAPTURE(BM_StageAlone, widener, "widener");
+BENCHMARK_CAPTURE(BM_StageAlone, delay, "delay");
+BENCHMARK_CAPTURE(BM_StageAlone, eq, "eq");
+BENCHMARK_CAPTURE(BM_StageAlone, compressor, "compressor");
+BENCHMARK_CAPTURE(BM_StageAlone, limiter, "limiter");

@@ -6,6 +6,13 @@
 namespace talmo::dsp
 {
 
+/** A line length of `samples` truncated, or floorLength when that is below minimum. */
+inline int lengthAtLeast(double samples, int floorLength, int minimum)
+{
+    const int n = static_cast<int>(samples);
+    return n < minimum ? floorLength : n;
+}
+
 /** Circular delay line with linear-interpolated fractional reads. */
 struct DelayLine
 {

@@ -2,12 +2,22 @@
 
 #include "Params.h"
 #include "stages/FastMath.h"
+#include "stages/Pass.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace talmo::stages
 {
+
+/** The compressor's envelope, its gain reduction in dB. */
+struct CompressorState
+{
+    float compEnvDb = 0;
+
+    void prepare(float /*sampleRate*/) { reset(); }
+    void reset() { compEnvDb = 0; }
+};
 
 /** Stereo-linked feed-forward peak compressor with a 6 dB soft knee, makeup and the limiter's drive gain. */
 struct Compressor
@@ -32,8 +42,9 @@ struct Compressor
     /** n samples of silence: the envelope moves towards the reduction at the detector's floor by the recurrence
         process runs; returns the largest envelope reached. No gain is applied, as silence stays silence. */
     template <class M = ExactMath>
-    float idle(float& envDb, int n) const
+    float idle(CompressorState& s, int n) const
     {
+        float& envDb = s.compEnvDb;
         const float floorReduction = staticReduction(-180.0f);
         float peak = 0;
         for (int i = 0; i < n; ++i)
@@ -49,18 +60,18 @@ struct Compressor
 
     /** Advances the envelope on the pair and applies the gain; returns the envelope (reduction in dB). */
     template <class M = ExactMath>
-    float tick(float& l, float& r, float& envDb) const
+    float tick(float& l, float& r, CompressorState& s) const
     {
-        return process<M>(&l, &r, 1, envDb);
+        return process<M>(&l, &r, 1, s);
     }
 
     /** Compresses a buffer; returns the largest envelope (reduction in dB) reached. */
     template <class M = ExactMath>
-    float process(float* l, float* r, int n, float& envDb) const
+    float process(float* l, float* r, int n, CompressorState& s) const
     {
-        constexpr int chunk = 256;
+        constexpr int chunk = kPassLength;
         float level[chunk];
-        float env = envDb, peak = 0;
+        float env = s.compEnvDb, peak = 0;
         for (int start = 0; start < n; start += chunk)
         {
             const int len = std::min(chunk, n - start);
@@ -86,7 +97,7 @@ struct Compressor
                 cr[i] *= gain;
             }
         }
-        envDb = env;
+        s.compEnvDb = env;
         return peak;
     }
 

@@ -5,7 +5,7 @@
 namespace talmo::stages
 {
 
-Dirt Dirt::forBlock(const Params& p, float sr, dsp::Svf& svfL, dsp::Svf& svfR)
+Dirt Dirt::forBlock(const Params& p, float sr, DirtState& s)
 {
     Dirt d;
     d.holdStep = p.bcRate >= 47000.0f ? 1.0f : p.bcRate / sr;
@@ -14,8 +14,8 @@ Dirt Dirt::forBlock(const Params& p, float sr, dsp::Svf& svfL, dsp::Svf& svfR)
     d.crushOn = p.bcCrush > 0.001f;
     d.cutoff = p.bcCutoff;
     d.damping = 1.0f / std::max(9.0f * p.bcReso + 0.6f, 0.05f);
-    svfL.design(d.cutoff, d.damping, sr);
-    svfR.design(d.cutoff, d.damping, sr);
+    s.dirtSvfL.design(d.cutoff, d.damping, sr);
+    s.dirtSvfR.design(d.cutoff, d.damping, sr);
     d.filterOn = p.bcReso > 0.2f || p.bcCutoff < 19800.0f;
     d.softclipOn = p.bcSoftclip;
     d.softNorm = std::tanh(1.4f);

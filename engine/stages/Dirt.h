@@ -11,6 +11,23 @@
 namespace talmo::stages
 {
 
+/** The low-passes of both channels and the sample and hold's pair and phase. */
+struct DirtState
+{
+    dsp::Svf dirtSvfL, dirtSvfR;
+    float holdL = 0, holdR = 0, holdPhase = 1.0f;
+
+    void prepare(float /*sampleRate*/) { reset(); }
+
+    void reset()
+    {
+        dirtSvfL.resetState();
+        dirtSvfR.resetState();
+        holdL = holdR = 0;
+        holdPhase = 1.0f;
+    }
+};
+
 /** Lo-fi section: sample and hold, bit crush, resonant low-pass and soft clip, each off at its neutral end. */
 struct Dirt
 {
@@ -22,7 +39,7 @@ struct Dirt
     bool holdOn = false, crushOn = false, filterOn = false, softclipOn = false;
 
     /** Per-block values; also designs both filters. */
-    static Dirt forBlock(const Params& p, float sampleRate, dsp::Svf& svfL, dsp::Svf& svfR);
+    static Dirt forBlock(const Params& p, float sampleRate, DirtState& s);
 
     bool on() const { return holdOn || crushOn || filterOn || softclipOn; }
 
@@ -52,30 +69,29 @@ struct Dirt
     }
 
     template <class M = ExactMath>
-    void tick(float& l, float& r, float& holdL, float& holdR, float& phase, dsp::Svf& svfL, dsp::Svf& svfR) const
+    void tick(float& l, float& r, DirtState& s) const
     {
-        process<M>(&l, &r, 1, holdL, holdR, phase, svfL, svfR);
+        process<M>(&l, &r, 1, s);
     }
 
     /** The four processes in order, each over the whole buffer. */
     template <class M = ExactMath>
-    void process(float* l, float* r, int n, float& holdL, float& holdR, float& phase, dsp::Svf& svfL,
-                 dsp::Svf& svfR) const
+    void process(float* l, float* r, int n, DirtState& s) const
     {
-        holdAndCrush(l, r, n, holdL, holdR, phase);
+        holdAndCrush(l, r, n, s);
         if (filterOn)
-            lowpass(l, r, n, svfL, svfR);
+            lowpass(l, r, n, s.dirtSvfL, s.dirtSvfR);
         softclipAll<M>(l, r, n);
     }
 
     /** The first two processes, where they are on. */
-    void holdAndCrush(float* l, float* r, int n, float& holdL, float& holdR, float& phase) const
+    void holdAndCrush(float* l, float* r, int n, DirtState& s) const
     {
         if (holdOn)
         {
             // hold() without its branch, which follows the irregular capture pattern: a captured pair is the
             // input itself, so every output is the held pair after the capture decision.
-            float hl = holdL, hr = holdR, ph = phase;
+            float hl = s.holdL, hr = s.holdR, ph = s.holdPhase;
             const float step = holdStep;
             for (int i = 0; i < n; ++i)
             {
@@ -87,9 +103,9 @@ struct Dirt
                 l[i] = hl;
                 r[i] = hr;
             }
-            holdL = hl;
-            holdR = hr;
-            phase = ph;
+            s.holdL = hl;
+            s.holdR = hr;
+            s.holdPhase = ph;
         }
         if (crushOn)
             for (int i = 0; i < n; ++i)
@@ -113,30 +129,34 @@ struct Dirt
 
     /** Silence leaves the stage silent when the held pair (while holding) and the filter (while on) hold no
         more than the floor; the hold phase still moves (idle). */
-    bool rests(float floor, float holdL, float holdR, const dsp::Svf& svfL, const dsp::Svf& svfR) const
+    bool rests(float floor, const DirtState& s) const
     {
-        return (!holdOn || rest::allQuiet(floor, holdL, holdR)) && (!filterOn || rest::allQuiet(floor, svfL, svfR));
+        return (!holdOn || rest::allQuiet(floor, s.holdL, s.holdR)) &&
+               (!filterOn || rest::allQuiet(floor, s.dirtSvfL, s.dirtSvfR));
     }
 
     /** Zeroes what rests tests. */
-    void clear(float& holdL, float& holdR, dsp::Svf& svfL, dsp::Svf& svfR) const
+    void clear(DirtState& s) const
     {
         if (holdOn)
-            rest::clearAll(holdL, holdR);
+            rest::clearAll(s.holdL, s.holdR);
         if (filterOn)
-            rest::clearAll(svfL, svfR);
+            rest::clearAll(s.dirtSvfL, s.dirtSvfR);
     }
 
     /** n samples of silence at rest: the hold phase steps as hold() steps it. */
-    void idle(float& phase, int n) const
+    void idle(DirtState& s, int n) const
     {
-        if (holdOn)
-            for (int i = 0; i < n; ++i)
-            {
-                phase += holdStep;
-                if (phase >= 1.0f)
-                    phase -= 1.0f;
-            }
+        if (!holdOn)
+            return;
+        float phase = s.holdPhase;
+        for (int i = 0; i < n; ++i)
+        {
+            phase += holdStep;
+            if (phase >= 1.0f)
+                phase -= 1.0f;
+        }
+        s.holdPhase = phase;
     }
 
 private:

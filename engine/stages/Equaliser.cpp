@@ -34,6 +34,18 @@ void Equaliser::design(dsp::Biquad* bands, const float* gainsDb, double sr)
     }
 }
 
+void Equaliser::forBlock(const Params& p, float sr, EqualiserState& s)
+{
+    const float* gains = &p.eqLow;
+    design(s.eqL.data(), gains, sr);
+    design(s.eqR.data(), gains, sr);
+    for (size_t b = 0; b < 4; ++b)
+    {
+        const auto& c = s.eqL[b];
+        s.eqPrecise.bands[b] = { c.b0, c.b1, c.b2, c.a1, c.a2 };
+    }
+}
+
 void Equaliser::design(PreciseEq& eq, const float* gainsDb, double sr)
 {
     for (size_t i = 0; i < 4; ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Params.h"
 #include "dsp/Biquad.h"
 #include "stages/Lanes.h"
 #include "stages/Rest.h"
@@ -49,6 +50,27 @@ struct PreciseEq
     }
 };
 
+/** The bands of both channels: single-precision sections for the exact path, and the double-precision
+    states the default path runs with the same coefficients. */
+struct EqualiserState
+{
+    std::array<dsp::Biquad, 4> eqL {}, eqR {};
+    PreciseEq eqPrecise;
+
+    void prepare(float /*sampleRate*/) { reset(); }
+
+    /** Zeroes the states; the coefficients stay. */
+    void reset()
+    {
+        for (size_t k = 0; k < 4; ++k)
+        {
+            eqL[k].resetState();
+            eqR[k].resetState();
+        }
+        eqPrecise.resetState();
+    }
+};
+
 /** Four double-precision lanes. */
 using DoubleLanes4 = double __attribute__((vector_size(32)));
 
@@ -64,6 +86,21 @@ struct Equaliser
 
     /** The same design, kept in double precision. */
     static void design(PreciseEq& eq, const float* gainsDb, double sampleRate);
+
+    /** Designs both channels' bands for the block's four gains; keeps the states. */
+    static void forBlock(const Params& p, float sampleRate, EqualiserState& s);
+
+    /** Both channels through the bands: the double-precision states when `precise`, else the sections. */
+    static void process(float* l, float* r, int n, EqualiserState& s, bool precise)
+    {
+        if (precise)
+            processPrecise(l, r, n, s.eqPrecise);
+        else
+        {
+            process(l, n, s.eqL);
+            process(r, n, s.eqR);
+        }
+    }
 
     /** Both channels through the four bands in double precision, pipelined like process: at each step band k
         works on the sample band k - 1 produced one step earlier. */
@@ -157,9 +194,11 @@ struct Equaliser
     }
 
     /** Silence leaves the bands silent when the states of both paths' sections hold no more than the floor. */
-    static bool rests(float floor, const std::array<dsp::Biquad, 4>& left, const std::array<dsp::Biquad, 4>& right,
-                      const PreciseEq& precise)
+    static bool rests(float floor, const EqualiserState& s)
     {
+        const auto& left = s.eqL;
+        const auto& right = s.eqR;
+        const auto& precise = s.eqPrecise;
         for (size_t k = 0; k < 4; ++k)
             if (!rest::allQuiet(floor, left[k].z1, left[k].z2, right[k].z1, right[k].z2))
                 return false;
@@ -172,15 +211,7 @@ struct Equaliser
     }
 
     /** Zeroes what rests tests. */
-    static void clear(std::array<dsp::Biquad, 4>& left, std::array<dsp::Biquad, 4>& right, PreciseEq& precise)
-    {
-        for (size_t k = 0; k < 4; ++k)
-        {
-            left[k].resetState();
-            right[k].resetState();
-        }
-        precise.resetState();
-    }
+    static void clear(EqualiserState& s) { s.reset(); }
 
     static float tick(float x, std::array<dsp::Biquad, 4>& bands)
     {

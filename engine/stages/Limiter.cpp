@@ -7,7 +7,7 @@ Limiter Limiter::forBlock(const Params& p, float sr, LimiterState& s)
 {
     Limiter lim;
     lim.ceiling = std::pow(10.0f, p.lmCeiling / 20.0f);
-    const float lookahead = static_cast<float>(s.lookahead);
+    const float lookahead = static_cast<float>(s.lookaheadSamples);
     lim.attackStep = 1.0f - std::exp(-1.0f / std::max(1.0f, 0.35f * lookahead));
     lim.releaseStep = 1.0f - std::exp(-1.0f / (std::max(p.lmRelease, 1.0f) * 0.001f * sr));
     lim.masterTarget = std::pow(10.0f, p.master / 20.0f);

@@ -4,6 +4,7 @@
 #include "dsp/DelayLine.h"
 #include "stages/FastMath.h"
 #include "stages/Lanes.h"
+#include "stages/Pass.h"
 #include "stages/Rest.h"
 
 #include <algorithm>
@@ -51,19 +52,34 @@ struct WindowMinimum
     }
 };
 
-/** The limiter's delay lines, gain ring, gains and RMS accumulators (all engine members). */
+/** The limiter's look-ahead lines and window, its gains and the RMS accumulators. */
 struct LimiterState
 {
-    dsp::DelayLine& delayL;
-    dsp::DelayLine& delayR;
-    std::array<float, 256>& gainRing;
-    int32_t& ringIndex;
-    int32_t lookahead;
-    float& limGain;
-    float& masterGain;
-    float& rmsSqL;
-    float& rmsSqR;
-    WindowMinimum& window;
+    dsp::DelayLine limDelayL, limDelayR;
+    int32_t lookaheadSamples = 64;
+    float limGain = 1.0f;
+    float masterGain = -1.0f; // below 0: not yet set
+    float rmsSqL = 0, rmsSqR = 0;
+    WindowMinimum limWindow;
+
+    /** Sizes the lines and sets the look-ahead (about 1.5 ms) for the rate, and resets. Allocates. */
+    void prepare(float sampleRate)
+    {
+        limDelayL.resize(260);
+        limDelayR.resize(260);
+        lookaheadSamples = std::clamp(static_cast<int32_t>(std::lround(sampleRate * 0.0015f)), 8, 256);
+        reset();
+    }
+
+    void reset()
+    {
+        limDelayL.clear();
+        limDelayR.clear();
+        limGain = 1.0f;
+        masterGain = -1.0f;
+        rmsSqL = rmsSqR = 0;
+        limWindow.reset();
+    }
 };
 
 /** The block's readings for the output meters. */
@@ -123,22 +139,13 @@ struct Limiter
             x[i] = softclip<M>(x[i], ceiling);
     }
 
-    /** Minimum of 1 and the first n ring entries: the window the queue keeps. */
-    static float windowMinimum(const std::array<float, 256>& ring, int32_t n)
-    {
-        float m = 1.0f;
-        for (int32_t i = 0; i < n; ++i)
-            m = std::min(m, ring[static_cast<size_t>(i)]);
-        return m;
-    }
-
     template <class M = ExactMath>
     void tick(float& l, float& r, LimiterState& s, LimiterReadings& out) const
     {
         process<M>(&l, &r, 1, s, out);
     }
 
-    static constexpr int chunk = 256;
+    static constexpr int chunk = kPassLength;
 
     template <class M = ExactMath>
     void process(float* l, float* r, int n, LimiterState& s, LimiterReadings& out) const
@@ -168,24 +175,17 @@ struct Limiter
         }
 
         // The gain smoothing runs sample by sample; the delay, limit, clamp and master then in passes.
-        const int32_t look = s.lookahead;
-        int ring = s.ringIndex;
+        const int32_t look = s.lookaheadSamples;
         float gain = s.limGain, lowestGain = 1.0f;
         float gains[chunk];
         bool anyBelowOne = false;
         for (int i = 0; i < n; ++i)
             anyBelowOne |= target[i] < 1.0f;
-        if (!anyBelowOne && s.window.empty())
+        if (!anyBelowOne && s.limWindow.empty())
         {
             // Every push would leave the window empty and return 1: the gain only releases towards 1, and stays
             // there once it reaches it.
-            for (int i = 0; i < n; ++i)
-            {
-                s.gainRing[static_cast<size_t>(ring)] = 1.0f;
-                if (++ring >= look)
-                    ring = 0;
-            }
-            s.window.clock += static_cast<uint32_t>(n);
+            s.limWindow.clock += static_cast<uint32_t>(n);
             int i = 0;
             for (; i < n && gain != 1.0f; ++i)
             {
@@ -199,25 +199,21 @@ struct Limiter
             for (int i = 0; i < n; ++i)
             {
                 const float t = target[i];
-                s.gainRing[static_cast<size_t>(ring)] = t;
-                if (++ring >= look)
-                    ring = 0;
-                const float m = s.window.push(t, look);
+                const float m = s.limWindow.push(t, look);
                 gain += (m < gain ? attackStep : releaseStep) * (m - gain);
                 gains[i] = gain;
                 lowestGain = std::min(lowestGain, gain);
             }
-        s.ringIndex = ring;
         s.limGain = gain;
 
         // Write each sample, then read at distance `look`: the sample written look - 1 samples ago. The
         // delay line holds more than a pass plus the look-ahead, so all writes can come first when the pass is
         // no longer than the line less the look-ahead; the reads are then the line's contents from look - 1
         // samples before the pass on.
-        float* bufL = s.delayL.buffer.data();
-        float* bufR = s.delayR.buffer.data();
-        const int len = s.delayL.size();
-        int w = s.delayL.writeIndex;
+        float* bufL = s.limDelayL.buffer.data();
+        float* bufR = s.limDelayR.buffer.data();
+        const int len = s.limDelayL.size();
+        int w = s.limDelayL.writeIndex;
         float delayedL[chunk], delayedR[chunk];
         for (int done = 0; done < n;)
         {
@@ -243,7 +239,7 @@ struct Limiter
             w = wr;
             done += stretch;
         }
-        s.delayL.writeIndex = s.delayR.writeIndex = w;
+        s.limDelayL.writeIndex = s.limDelayR.writeIndex = w;
 
         for (int i = 0; i < n; ++i)
         {
@@ -284,11 +280,11 @@ struct Limiter
         is left in the look-ahead window; its gains and accumulators still move (idle). */
     static bool rests(float floor, const LimiterState& s)
     {
-        return s.window.empty() && rest::allQuiet(floor, s.delayL, s.delayR);
+        return s.limWindow.empty() && rest::allQuiet(floor, s.limDelayL, s.limDelayR);
     }
 
     /** Zeroes what rests tests. */
-    static void clear(LimiterState& s) { rest::clearAll(s.delayL, s.delayR); }
+    static void clear(LimiterState& s) { rest::clearAll(s.limDelayL, s.limDelayR); }
 
     /** n samples of silence at rest, each state by the recurrence process runs on silence. */
     void idle(LimiterState& s, int n, LimiterReadings& out) const
@@ -301,10 +297,9 @@ struct Limiter
         rest::settle(s.masterGain, n, [&](float g) { return g + (masterTarget - g) * masterGlide; });
         rest::settle(s.rmsSqL, n, [&](float x) { return x + (0.0f - x) * rmsCoef; });
         rest::settle(s.rmsSqR, n, [&](float x) { return x + (0.0f - x) * rmsCoef; });
-        s.ringIndex = static_cast<int32_t>((static_cast<long>(s.ringIndex) + n) % s.lookahead);
-        s.window.clock += static_cast<uint32_t>(n);
-        rest::advance(s.delayL, n);
-        rest::advance(s.delayR, n);
+        s.limWindow.clock += static_cast<uint32_t>(n);
+        rest::advance(s.limDelayL, n);
+        rest::advance(s.limDelayR, n);
     }
 
     static float reductionDb(float gain) { return gain <= 1e-9f ? 180.0f : -20.0f * std::log10(gain); }

@@ -3,6 +3,7 @@
 #include "Params.h"
 #include "dsp/OnePole.h"
 #include "stages/FastMath.h"
+#include "stages/Pass.h"
 #include "stages/Rest.h"
 
 #include <algorithm>
@@ -10,6 +11,15 @@
 
 namespace talmo::stages
 {
+
+/** The tone low-passes and the fuzz's DC blockers of both channels. */
+struct OverdriveState
+{
+    dsp::OnePole odToneL, odToneR, odDcL, odDcR;
+
+    void prepare(float /*sampleRate*/) { reset(); }
+    void reset() { rest::clearAll(odToneL, odToneR, odDcL, odDcR); }
+};
 
 /** Waveshaper with four characters, tone low-pass, dry/wet mix and optional hard clip. */
 struct Overdrive
@@ -72,10 +82,10 @@ struct Overdrive
     /** Both channels of a buffer; the shaping runs as a separate pass so that it vectorises, the filters of
         both channels in one loop so that their recursions overlap. */
     template <class M = ExactMath>
-    void process(float* l, float* r, int n, dsp::OnePole& toneL, dsp::OnePole& dcL, dsp::OnePole& toneR,
-                 dsp::OnePole& dcR) const
+    void process(float* l, float* r, int n, OverdriveState& s) const
     {
-        constexpr int chunk = 256;
+        constexpr int chunk = kPassLength;
+        dsp::OnePole &toneL = s.odToneL, &toneR = s.odToneR, &dcL = s.odDcL, &dcR = s.odDcR;
         float shapedL[chunk], shapedR[chunk];
         for (int start = 0; start < n; start += chunk)
         {
@@ -132,17 +142,16 @@ struct Overdrive
     }
 
     /** Silence leaves the stage silent and unmoved when it is off or its filters hold no more than the floor. */
-    bool rests(float floor, const dsp::OnePole& toneL, const dsp::OnePole& dcL, const dsp::OnePole& toneR,
-               const dsp::OnePole& dcR) const
+    bool rests(float floor, const OverdriveState& s) const
     {
-        return !on || rest::allQuiet(floor, toneL, dcL, toneR, dcR);
+        return !on || rest::allQuiet(floor, s.odToneL, s.odDcL, s.odToneR, s.odDcR);
     }
 
     /** Zeroes what rests tests. */
-    void clear(dsp::OnePole& toneL, dsp::OnePole& dcL, dsp::OnePole& toneR, dsp::OnePole& dcR) const
+    void clear(OverdriveState& s) const
     {
         if (on)
-            rest::clearAll(toneL, dcL, toneR, dcR);
+            s.reset();
     }
 
 private:

@@ -10,10 +10,10 @@ PingPongDelay PingPongDelay::forBlock(const Params& p, float sr, PingPongState& 
     d.feedback = p.stFeedback;
     d.wet = p.stWet;
     d.on = p.stWet > 0.0005f;
-    s.hpA.setCorner(180.0f, sr);
-    s.hpB.setCorner(180.0f, sr);
-    s.lpA.setCorner(7000.0f, sr);
-    s.lpB.setCorner(7000.0f, sr);
+    s.delayHpA.setCorner(180.0f, sr);
+    s.delayHpB.setCorner(180.0f, sr);
+    s.delayLpA.setCorner(7000.0f, sr);
+    s.delayLpB.setCorner(7000.0f, sr);
     d.beginBlock(s);
     return d;
 }

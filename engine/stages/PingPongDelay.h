@@ -4,6 +4,7 @@
 #include "dsp/DelayLine.h"
 #include "dsp/OnePole.h"
 #include "stages/FractionalRead.h"
+#include "stages/Pass.h"
 #include "stages/Rest.h"
 
 #include <algorithm>
@@ -11,17 +12,30 @@
 namespace talmo::stages
 {
 
-/** The delay's lines, filters and smoothed time (all engine members). */
+/** The delay's lines, filters and smoothed time. */
 struct PingPongState
 {
-    dsp::DelayLine& lineA;
-    dsp::DelayLine& lineB;
-    dsp::OnePole& hpA;
-    dsp::OnePole& hpB;
-    dsp::OnePole& lpA;
-    dsp::OnePole& lpB;
-    float& delaySamples;
-    int& drained; // samples of silence written since the delay was last on, up to the line's length
+    dsp::DelayLine delayLineA, delayLineB;
+    dsp::OnePole delayHpA, delayHpB, delayLpA, delayLpB;
+    float delaySamples = -1.0f; // below 0: not yet set
+    int delayDrained = 0;       // samples of silence written since the delay was last on, up to the line's length
+
+    /** Sizes both lines to 1.1 s at the rate and resets. Allocates. */
+    void prepare(float sampleRate)
+    {
+        delayLineA.resize(dsp::lengthAtLeast(1.1 * sampleRate, 4, 5));
+        delayLineB.resize(dsp::lengthAtLeast(1.1 * sampleRate, 4, 5));
+        reset();
+    }
+
+    void reset()
+    {
+        delayLineA.clear();
+        delayLineB.clear();
+        rest::clearAll(delayHpA, delayHpB, delayLpA, delayLpB);
+        delaySamples = -1.0f;
+        delayDrained = delayLineA.size();
+    }
 };
 
 /** Filtered ping-pong delay: the mono sum enters line A, each repeat crosses to the other side. */
@@ -48,7 +62,7 @@ struct PingPongDelay
 
     void process(float* l, float* r, int n, PingPongState& s) const
     {
-        s.drained = 0;
+        s.delayDrained = 0;
         for (int start = 0; start < n;)
         {
             const int len = processStretch(l + start, r + start, n - start, s);
@@ -61,17 +75,17 @@ struct PingPongDelay
     bool rests(float floor, const PingPongState& s) const
     {
         if (!on)
-            return s.drained >= s.lineA.size() || rest::allQuiet(floor, s.lineA, s.lineB);
-        return rest::allQuiet(floor, s.hpA, s.hpB, s.lpA, s.lpB, s.lineA, s.lineB);
+            return s.delayDrained >= s.delayLineA.size() || rest::allQuiet(floor, s.delayLineA, s.delayLineB);
+        return rest::allQuiet(floor, s.delayHpA, s.delayHpB, s.delayLpA, s.delayLpB, s.delayLineA, s.delayLineB);
     }
 
     /** Zeroes what rests tests. */
     void clear(PingPongState& s) const
     {
-        rest::clearAll(s.lineA, s.lineB);
-        s.drained = s.lineA.size();
+        rest::clearAll(s.delayLineA, s.delayLineB);
+        s.delayDrained = s.delayLineA.size();
         if (on)
-            rest::clearAll(s.hpA, s.hpB, s.lpA, s.lpB);
+            rest::clearAll(s.delayHpA, s.delayHpB, s.delayLpA, s.delayLpB);
     }
 
     /** n samples of silence at rest: the time glides as process glides it, the lines move on. */
@@ -79,8 +93,8 @@ struct PingPongDelay
     {
         if (on)
             rest::settle(s.delaySamples, n, [&](float t) { return t + (target - t) * glide; });
-        rest::advance(s.lineA, n);
-        rest::advance(s.lineB, n);
+        rest::advance(s.delayLineA, n);
+        rest::advance(s.delayLineB, n);
     }
 
     /** While off: silence enters both lines so they drain. */
@@ -88,14 +102,14 @@ struct PingPongDelay
     {
         for (int i = 0; i < n; ++i)
         {
-            s.lineA.write(0.0f);
-            s.lineB.write(0.0f);
+            s.delayLineA.write(0.0f);
+            s.delayLineB.write(0.0f);
         }
-        s.drained = std::min(s.drained + n, s.lineA.size());
+        s.delayDrained = std::min(s.delayDrained + n, s.delayLineA.size());
     }
 
 private:
-    static constexpr int chunk = 256;
+    static constexpr int chunk = kPassLength;
 
     /** Renders the first stretch of up to n samples whose reads all reach back before the stretch, so that
         the reads can be made first; returns its length. */
@@ -117,10 +131,10 @@ private:
         len = std::max(1, std::min(len, static_cast<int>(shortest)));
         s.delaySamples = times[len - 1];
 
-        float* bufA = s.lineA.buffer.data();
-        float* bufB = s.lineB.buffer.data();
-        const int size = s.lineA.size();
-        const int w0 = s.lineA.writeIndex;
+        float* bufA = s.delayLineA.buffer.data();
+        float* bufB = s.delayLineB.buffer.data();
+        const int size = s.delayLineA.size();
+        const int w0 = s.delayLineA.writeIndex;
         float dA[chunk], dB[chunk], fraction[chunk];
         int from[chunk];
         int32_t at[chunk], next[chunk];
@@ -134,8 +148,8 @@ private:
         FractionalRead::positions(from, times, size, len, at, next, fraction);
         FractionalRead::interpolate(bufA, at, next, fraction, len, dA);
         FractionalRead::interpolate(bufB, at, next, fraction, len, dB);
-        float hpA = s.hpA.state, hpB = s.hpB.state, lpA = s.lpA.state, lpB = s.lpB.state;
-        const float cHp = s.hpA.coef, cLp = s.lpA.coef;
+        float hpA = s.delayHpA.state, hpB = s.delayHpB.state, lpA = s.delayLpA.state, lpB = s.delayLpB.state;
+        const float cHp = s.delayHpA.coef, cLp = s.delayLpA.coef;
         w = w0;
         for (int i = 0; i < len; ++i)
         {
@@ -150,11 +164,11 @@ private:
             if (++w >= size)
                 w = 0;
         }
-        s.lineA.writeIndex = s.lineB.writeIndex = w;
-        s.hpA.state = hpA;
-        s.hpB.state = hpB;
-        s.lpA.state = lpA;
-        s.lpB.state = lpB;
+        s.delayLineA.writeIndex = s.delayLineB.writeIndex = w;
+        s.delayHpA.state = hpA;
+        s.delayHpB.state = hpB;
+        s.delayLpA.state = lpA;
+        s.delayLpB.state = lpB;
         for (int i = 0; i < len; ++i)
         {
             l[i] += wet * dA[i];

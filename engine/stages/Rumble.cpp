@@ -7,9 +7,9 @@ Rumble Rumble::forBlock(const Params& p, float sr, RumbleState& s)
 {
     Rumble r;
     r.feedback = 0.7f + 0.285f * p.rbDecay;
-    s.svf1.design(p.rbLowpass, lowpassDamping, sr);
-    s.svf2.design(p.rbLowpass, lowpassDamping, sr);
-    s.highpass.setCorner(28.0f, sr);
+    s.rumbleSvf1.design(p.rbLowpass, lowpassDamping, sr);
+    s.rumbleSvf2.design(p.rbLowpass, lowpassDamping, sr);
+    s.rumbleHp.setCorner(28.0f, sr);
     r.duckAttack = std::exp(-1.0f / (0.001f * sr));
     r.duckRelease = std::exp(-1.0f / (0.14f * sr));
     r.duck = p.rbDuck;

@@ -6,6 +6,7 @@
 #include "dsp/Svf.h"
 #include "stages/Lanes.h"
 #include "stages/FastMath.h"
+#include "stages/Pass.h"
 #include "stages/Rest.h"
 
 #include <algorithm>
@@ -22,22 +23,49 @@ struct RumbleComb
     float damp = 0;
 };
 
-/** The reverb, filter and ducking state the rumble works on (all engine members). */
+/** The reverb's combs and allpasses, its filters and the ducking envelope. */
 struct RumbleState
 {
-    std::array<RumbleComb, 6>& combs;
-    std::array<dsp::DelayLine, 3>& allpasses;
-    dsp::Svf& svf1;
-    dsp::Svf& svf2;
-    dsp::OnePole& highpass;
-    float& duckEnv;
+    std::array<RumbleComb, 6> combs {};
+    std::array<dsp::DelayLine, 3> allpasses {};
+    dsp::Svf rumbleSvf1, rumbleSvf2;
+    dsp::OnePole rumbleHp;
+    float duckEnv = 0;
+
+    /** Sizes the lines for the rate (their lengths scale with it from those at 44.1 kHz) and resets. Allocates. */
+    void prepare(float sampleRate)
+    {
+        static constexpr int combLengths[6] = { 1116, 1188, 1277, 1356, 1422, 1491 };
+        static constexpr int allpassLengths[3] = { 556, 441, 341 };
+        const float s = sampleRate / 44100.0f;
+        for (size_t i = 0; i < combs.size(); ++i)
+            combs[i].line.resize(dsp::lengthAtLeast(combLengths[i] * s, 1, 2));
+        for (size_t i = 0; i < allpasses.size(); ++i)
+            allpasses[i].resize(dsp::lengthAtLeast(allpassLengths[i] * s, 1, 2));
+        reset();
+    }
+
+    void reset()
+    {
+        for (auto& comb : combs)
+        {
+            comb.line.clear();
+            comb.damp = 0;
+        }
+        for (auto& line : allpasses)
+            line.clear();
+        rumbleSvf1.resetState();
+        rumbleSvf2.resetState();
+        rumbleHp.reset();
+        duckEnv = 0;
+    }
 };
 
 /** Ducked, saturated and band-limited comb/allpass reverb mixed in mono under both channels. */
 struct Rumble
 {
     static constexpr float lowpassDamping = 1.4144272f;
-    static constexpr int chunk = 256;
+    static constexpr int chunk = kPassLength;
 
     float feedback = 0.7f; // P
     float duckAttack = 0, duckRelease = 0;
@@ -137,7 +165,7 @@ struct Rumble
         for (const auto& ap : s.allpasses)
             if (!rest::quiet(ap, floor))
                 return false;
-        return rest::allQuiet(floor, s.svf1, s.svf2, s.highpass);
+        return rest::allQuiet(floor, s.rumbleSvf1, s.rumbleSvf2, s.rumbleHp);
     }
 
     /** Zeroes what rests tests. */
@@ -149,7 +177,7 @@ struct Rumble
             rest::clearAll(c.line, c.damp);
         for (auto& ap : s.allpasses)
             rest::clear(ap);
-        rest::clearAll(s.svf1, s.svf2, s.highpass);
+        rest::clearAll(s.rumbleSvf1, s.rumbleSvf2, s.rumbleHp);
     }
 
     /** n samples of silence at rest: the envelope releases as follow() releases it, the lines move on. */
@@ -216,9 +244,9 @@ private:
     {
         if (n <= 0)
             return;
-        dsp::OnePole hp = s.highpass;
+        dsp::OnePole hp = s.rumbleHp;
         // Step 0: only the first filter (and the filters beside).
-        s.svf1.tick(v[0]);
+        s.rumbleSvf1.tick(v[0]);
         float lastA = 0, lastB = 0;
         if constexpr (beside)
         {
@@ -232,16 +260,16 @@ private:
         SvfLanes f;
         if constexpr (beside)
         {
-            const dsp::Svf four[4] = { s.svf1, s.svf2, *fa, *fb };
+            const dsp::Svf four[4] = { s.rumbleSvf1, s.rumbleSvf2, *fa, *fb };
             f = SvfLanes::of(four, 4);
         }
         else
         {
-            const dsp::Svf both[2] = { s.svf1, s.svf2 };
+            const dsp::Svf both[2] = { s.rumbleSvf1, s.rumbleSvf2 };
             f = SvfLanes::of(both, 2);
         }
-        float into1 = v[0], into2 = s.svf1.low; // the last inputs of each filter
-        f.low[0] = s.svf1.low;
+        float into1 = v[0], into2 = s.rumbleSvf1.low; // the last inputs of each filter
+        f.low[0] = s.rumbleSvf1.low;
         for (int i = 1; i < n; ++i)
         {
             into1 = v[i];
@@ -261,17 +289,17 @@ private:
         // Drain: the second filter on the first one's last output.
         if (n > 1)
         {
-            f.store(s.svf1, 0, into1);
-            f.store(s.svf2, 1, into2);
+            f.store(s.rumbleSvf1, 0, into1);
+            f.store(s.rumbleSvf2, 1, into2);
             if constexpr (beside)
             {
                 f.store(*fa, 2, lastA);
                 f.store(*fb, 3, lastB);
             }
         }
-        s.svf2.tick(s.svf1.low);
-        v[n - 1] = hp.highpass(s.svf2.low);
-        s.highpass = hp;
+        s.rumbleSvf2.tick(s.rumbleSvf1.low);
+        v[n - 1] = hp.highpass(s.rumbleSvf2.low);
+        s.rumbleHp = hp;
     }
 
     /** The six combs' outputs side by side, over stretches where no comb's index wraps: their sum, formed in

@@ -10,8 +10,8 @@ Widener Widener::forBlock(const Params& p, float sr, WidenerState& s)
     w.lfoStep = 0.45f / sr;
     w.sampleRate = sr;
     w.on = p.stWidth > 0.001f;
-    s.lowL.setCorner(170.0f, sr);
-    s.lowR.setCorner(170.0f, sr);
+    s.widenLowL.setCorner(170.0f, sr);
+    s.widenLowR.setCorner(170.0f, sr);
     return w;
 }
 

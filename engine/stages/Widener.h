@@ -5,6 +5,7 @@
 #include "dsp/OnePole.h"
 #include "stages/FastMath.h"
 #include "stages/FractionalRead.h"
+#include "stages/Pass.h"
 #include "stages/Rest.h"
 
 #include <algorithm>
@@ -13,14 +14,29 @@
 namespace talmo::stages
 {
 
-/** The widener's lines, band-split filters and LFO (all engine members). */
+/** The widener's lines, band-split filters and LFO. */
 struct WidenerState
 {
-    dsp::DelayLine& lineA;
-    dsp::DelayLine& lineB;
-    dsp::OnePole& lowL;
-    dsp::OnePole& lowR;
-    float& lfoPhase;
+    dsp::DelayLine widenLineA, widenLineB;
+    dsp::OnePole widenLowL, widenLowR;
+    float lfoPhase = 0;
+
+    /** Sizes both lines to 40 ms at the rate and resets. Allocates. */
+    void prepare(float sampleRate)
+    {
+        widenLineA.resize(dsp::lengthAtLeast(0.04 * sampleRate, 4, 5));
+        widenLineB.resize(dsp::lengthAtLeast(0.04 * sampleRate, 4, 5));
+        reset();
+    }
+
+    void reset()
+    {
+        widenLineA.clear();
+        widenLineB.clear();
+        widenLowL.reset();
+        widenLowR.reset();
+        lfoPhase = 0;
+    }
 };
 
 /** Keeps the lows mono, raises the side of the highs and adds a modulated, decorrelated side component. */
@@ -53,14 +69,14 @@ struct Widener
         floor; the LFO still runs (idle). */
     bool rests(float floor, const WidenerState& s) const
     {
-        return !on || rest::allQuiet(floor, s.lineA, s.lineB, s.lowL, s.lowR);
+        return !on || rest::allQuiet(floor, s.widenLineA, s.widenLineB, s.widenLowL, s.widenLowR);
     }
 
     /** Zeroes what rests tests. */
     void clear(WidenerState& s) const
     {
         if (on)
-            rest::clearAll(s.lineA, s.lineB, s.lowL, s.lowR);
+            rest::clearAll(s.widenLineA, s.widenLineB, s.widenLowL, s.widenLowR);
     }
 
     /** n samples of silence at rest: the LFO steps as process steps it, the lines move on. */
@@ -76,12 +92,12 @@ struct Widener
                 lfo -= 1.0f;
         }
         s.lfoPhase = lfo;
-        rest::advance(s.lineA, n);
-        rest::advance(s.lineB, n);
+        rest::advance(s.widenLineA, n);
+        rest::advance(s.widenLineB, n);
     }
 
 private:
-    static constexpr int chunk = 256;
+    static constexpr int chunk = kPassLength;
 
     template <class M>
     void processChunk(float* l, float* r, int n, WidenerState& s) const
@@ -102,8 +118,8 @@ private:
             sn[i] = M::sin(sn[i]);
         }
 
-        float lowL = s.lowL.state, lowR = s.lowR.state;
-        const float c170 = s.lowL.coef;
+        float lowL = s.widenLowL.state, lowR = s.widenLowR.state;
+        const float c170 = s.widenLowL.coef;
         const float k170 = 1.0f - c170;
         for (int i = 0; i < n; ++i)
         {
@@ -124,16 +140,16 @@ private:
             side[i] = (hiL - hiR) * 0.5f;
             low[i] = (lowL + lowR) * 0.5f;
         }
-        s.lowL.state = lowL;
-        s.lowR.state = lowR;
+        s.widenLowL.state = lowL;
+        s.widenLowR.state = lowR;
 
         // Both lines always hold the same samples. Each read reaches at least one sample back from the write
         // that precedes it, and no further than the line minus the chunk, so the chunk's samples can all be
         // written first when the line is long enough; otherwise sample by sample.
-        float* bufA = s.lineA.buffer.data();
-        float* bufB = s.lineB.buffer.data();
-        const int len = s.lineA.size();
-        const int w0 = s.lineA.writeIndex;
+        float* bufA = s.widenLineA.buffer.data();
+        float* bufB = s.widenLineB.buffer.data();
+        const int len = s.widenLineA.size();
+        const int w0 = s.widenLineA.writeIndex;
         const float reach = (0.0018f + 0.009f) * sampleRate + 2.0f;
         if (static_cast<float>(len - n) > reach)
         {
@@ -147,7 +163,7 @@ private:
                     w = 0;
                 from[i] = w; // reads are measured from the slot after the one just written
             }
-            s.lineA.writeIndex = s.lineB.writeIndex = w;
+            s.widenLineA.writeIndex = s.widenLineB.writeIndex = w;
             float distance[chunk], fraction[chunk], a[chunk], b[chunk];
             int32_t at[chunk], next[chunk];
             for (int i = 0; i < n; ++i)
@@ -164,10 +180,10 @@ private:
         else
             for (int i = 0; i < n; ++i)
             {
-                s.lineA.write(mid[i]);
-                s.lineB.write(mid[i]);
-                const float a = s.lineA.read((sn[i] * 0.0018f + 0.007f) * sampleRate);
-                const float b = s.lineB.read((cs[i] * 0.0018f + 0.009f) * sampleRate);
+                s.widenLineA.write(mid[i]);
+                s.widenLineB.write(mid[i]);
+                const float a = s.widenLineA.read((sn[i] * 0.0018f + 0.007f) * sampleRate);
+                const float b = s.widenLineB.read((cs[i] * 0.0018f + 0.009f) * sampleRate);
                 sn[i] = 0.6f * width * (a - b);
             }
 

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "StageSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -36,21 +37,9 @@ using talmo::Params;
 TEST(RealTime, ProcessAllocatesNothingWithEveryStageActive)
 {
     auto p = Params::defaults();
-    p.odMix = 0.7f;
-    p.odClip = true;
-    p.odMode = 3;
-    p.bcRate = 12000;
-    p.bcCrush = 0.4f;
-    p.bcCutoff = 3000;
-    p.bcReso = 0.6f;
-    p.bcSoftclip = true;
-    p.rbAmount = 0.5f;
-    p.stWidth = 0.6f;
-    p.stWet = 0.3f;
-    p.eqLow = 3;
-    p.eqHigh = -4;
-    p.cpRatio = 6;
-    p.lmDrive = 6;
+    for (const auto& stage : talmo::test::kStageSettings)
+        stage.active(p);
+    p.odMode = 3; // the fuzz, with its DC blockers
 
     KickEngine engine;
     talmo::Meters meters;

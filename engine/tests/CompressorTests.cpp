@@ -31,12 +31,14 @@ float fromDb(float db) { return std::pow(10.0f, db / 20.0f); }
 std::pair<float, float> hold(const Compressor& c, float& env, float level, int n)
 {
     float gain = 1;
+    talmo::stages::CompressorState state { env };
     for (int i = 0; i < n; ++i)
     {
         float l = level, r = -0.5f * level;
-        c.tick(l, r, env);
+        c.tick(l, r, state);
         gain = l / level;
     }
+    env = state.compEnvDb;
     return { env, gain };
 }
 } // namespace
@@ -112,5 +114,5 @@ TEST(Compressor, MeterShowsTheBlockPeakEvenAfterTheEnvelopeReleased)
     e.meters = &m;
     render(e, p, 48000, { { 0, 36 } }, 48000);
     EXPECT_GT(m.compReductionDb.load(), 10.0f);
-    EXPECT_LT(e.compEnvDb, 0.01f * m.compReductionDb.load());
+    EXPECT_LT(e.compressor.compEnvDb, 0.01f * m.compReductionDb.load());
 }

@@ -15,15 +15,14 @@ namespace
 struct DirtRun
 {
     std::vector<float> left, right;
-    float holdL = 0, holdR = 0, holdPhase = 1.0f;
-    Svf svfL, svfR;
+    talmo::stages::DirtState state;
 
     DirtRun(const Params& p, float rate, std::vector<float> l, std::vector<float> r)
         : left(std::move(l)), right(std::move(r))
     {
-        const auto d = Dirt::forBlock(p, rate, svfL, svfR);
+        const auto d = Dirt::forBlock(p, rate, state);
         for (size_t i = 0; i < left.size(); ++i)
-            d.tick(left[i], right[i], holdL, holdR, holdPhase, svfL, svfR);
+            d.tick(left[i], right[i], state);
     }
 };
 
@@ -52,9 +51,9 @@ TEST(Dirt, DefaultsPassExactlyAndLeaveTheStateAlone)
     const auto in = noise(4096, 1.5f, 1);
     const DirtRun run(Params::defaults(), 48000, in, in);
     EXPECT_EQ(run.left, in);
-    EXPECT_EQ(run.holdPhase, 1.0f);
-    EXPECT_EQ(run.svfL.ic1eq, 0.0f);
-    EXPECT_EQ(run.holdL, 0.0f);
+    EXPECT_EQ(run.state.holdPhase, 1.0f);
+    EXPECT_EQ(run.state.dirtSvfL.ic1eq, 0.0f);
+    EXPECT_EQ(run.state.holdL, 0.0f);
 }
 
 TEST(Dirt, SampleAndHoldRepeatsEachCaptureForTheRateRatio)

@@ -15,28 +15,42 @@ struct Capture
     std::vector<float> left, right, layer1, layer2, layer3;
 };
 
-/** Renders n samples with the given hits in blocks of blockSize, capturing the output and the taps. */
-inline Capture render(KickEngine& engine, const Params& p, int n, std::vector<MidiHit> hits, int blockSize = 512)
+/** Renders n samples with hits at absolute sample times, cutting the blocks by a sequence of sizes (repeated),
+    capturing the output and the taps: the one block renderer of the engine's tests, for the engine and for the
+    reference engines alike. */
+template <class Engine>
+Capture render(Engine& engine, const Params& p, int n, const std::vector<MidiHit>& hits,
+               const std::vector<int>& blockSizes)
 {
     Capture c;
     for (auto* v : { &c.left, &c.right, &c.layer1, &c.layer2, &c.layer3 })
         v->assign(static_cast<size_t>(n), 0.0f);
-    size_t next = 0;
-    for (int start = 0; start < n; start += blockSize)
+    size_t next = 0, k = 0;
+    std::vector<MidiHit> blockHits;
+    blockHits.reserve(hits.size());
+    for (int start = 0; start < n;)
     {
-        const int len = std::min(blockSize, n - start);
-        std::vector<MidiHit> blockHits;
+        const int len = std::min(blockSizes[k++ % blockSizes.size()], n - start);
+        blockHits.clear();
         while (next < hits.size() && hits[next].offset < start + len)
         {
             blockHits.push_back({ hits[next].offset - start, hits[next].note });
             ++next;
         }
         const auto at = static_cast<size_t>(start);
-        KickEngine::Taps taps { &c.layer1[at], &c.layer2[at], &c.layer3[at] };
+        typename Engine::Taps taps { &c.layer1[at], &c.layer2[at], &c.layer3[at] };
         engine.process(&c.left[at], &c.right[at], len, p, blockHits.data(), static_cast<int>(blockHits.size()),
                        &taps);
+        start += len;
     }
     return c;
+}
+
+/** The same in blocks of one size. */
+template <class Engine>
+Capture render(Engine& engine, const Params& p, int n, const std::vector<MidiHit>& hits, int blockSize = 512)
+{
+    return render(engine, p, n, hits, std::vector<int> { blockSize });
 }
 
 /** Params whose effects chain changes nothing but the limiter's delay: no compression, drive or clipping. */

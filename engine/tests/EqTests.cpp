@@ -121,8 +121,8 @@ TEST(Equaliser, AnyGainMoveRedesignsBothChannelsAtTheNextBlock)
         const auto expected = designed(c.after, e.sampleRate);
         for (size_t b = 0; b < 4; ++b)
         {
-            EXPECT_TRUE(sameCoefficients(e.eqL[b], expected[b])) << c.what << ", band " << b + 1;
-            EXPECT_TRUE(sameCoefficients(e.eqR[b], expected[b])) << c.what << ", band " << b + 1;
+            EXPECT_TRUE(sameCoefficients(e.equaliser.eqL[b], expected[b])) << c.what << ", band " << b + 1;
+            EXPECT_TRUE(sameCoefficients(e.equaliser.eqR[b], expected[b])) << c.what << ", band " << b + 1;
         }
     }
     EXPECT_EQ(weightedKey(cases[0].before), weightedKey(cases[0].after)) << "why a key cannot detect the change";
@@ -138,7 +138,7 @@ TEST(Equaliser, PrepareAtANewRateRedesignsWithUnchangedGains)
     render(e, withEq(gains), 64, {});
     const auto expected = designed(gains, 96000);
     for (size_t b = 0; b < 4; ++b)
-        EXPECT_TRUE(sameCoefficients(e.eqL[b], expected[b])) << "band " << b + 1;
+        EXPECT_TRUE(sameCoefficients(e.equaliser.eqL[b], expected[b])) << "band " << b + 1;
 }
 
 TEST(Equaliser, PipelinedBandsGiveExactlyBandAfterBandForAnyLength)

@@ -45,7 +45,7 @@ TEST(EngineFrame, LookaheadFollowsTheRateWithinItsLimits)
     };
     const Case cases[] = { { 8000, 12 }, { 44100, 66 }, { 48000, 72 }, { 96000, 144 }, { 192000, 256 }, { 1000, 8 } };
     for (const auto& c : cases)
-        EXPECT_EQ(prepared(c.rate).lookaheadSamples, c.lookahead) << c.rate;
+        EXPECT_EQ(prepared(c.rate).limiter.lookaheadSamples, c.lookahead) << c.rate;
 }
 
 TEST(EngineFrame, VoicesAreAllocatedInPoolOrderAndStolenByLowestFade)
@@ -244,7 +244,7 @@ TEST(EngineFrame, ProcessBeforePrepareRendersSilenceAndKeepsTheConstructedState)
     EXPECT_EQ(firstAbove(r, 0.0f), -1);
     EXPECT_FALSE(engine.voices[0].active);
     EXPECT_EQ(engine.sampleRate, 48000.0f);
-    EXPECT_EQ(engine.lookaheadSamples, 64);
+    EXPECT_EQ(engine.limiter.lookaheadSamples, 64);
     EXPECT_EQ(meters.hitCount.load(), 0);
 }
 

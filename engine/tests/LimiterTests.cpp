@@ -36,7 +36,7 @@ struct LimiterRun
     LimiterRun(KickEngine& e, const Params& p, std::vector<float> l, std::vector<float> r)
         : left(std::move(l)), right(std::move(r))
     {
-        auto s = limiterStateOf(e);
+        auto& s = e.limiter;
         stage = Limiter::forBlock(p, e.sampleRate, s);
         for (size_t i = 0; i < left.size(); ++i)
             stage.tick(left[i], right[i], s, readings);
@@ -50,7 +50,7 @@ TEST(Limiter, ReportedLatencyIsTheTrueDelayOfAnImpulse)
     {
         auto e = preparedEngine(rate);
         const int latency = e.latencySamples();
-        EXPECT_EQ(latency, e.lookaheadSamples - 1) << rate;
+        EXPECT_EQ(latency, e.limiter.lookaheadSamples - 1) << rate;
         std::vector<float> impulse(1024, 0.0f);
         constexpr float kHeight = 0.5f; // below the ceiling: passes unchanged
         impulse[0] = kHeight;
@@ -102,8 +102,8 @@ TEST(Limiter, NeverExceedsCeilingTimesMasterForInputsFarAbove)
             for (size_t i = 0; i < n; i += 997)
                 l[i] = 1000.0f; // isolated spikes far above everything around them
             const LimiterRun run(e, limiterParams(c.ceilingDb, c.master, c.softclip, c.release), l, r);
-            const float bound = run.stage.ceiling * e.masterGain;
-            ASSERT_EQ(e.masterGain, run.stage.masterTarget) << "no glide after prepare";
+            const float bound = run.stage.ceiling * e.limiter.masterGain;
+            ASSERT_EQ(e.limiter.masterGain, run.stage.masterTarget) << "no glide after prepare";
             EXPECT_LE(peakOf(run.left), bound) << c.ceilingDb << " dB @ " << rate;
             EXPECT_LE(peakOf(run.right), bound) << c.ceilingDb << " dB @ " << rate;
         }
@@ -112,12 +112,12 @@ TEST(Limiter, NeverExceedsCeilingTimesMasterForInputsFarAbove)
 TEST(Limiter, LookaheadCoversMostOfAnImpulseAndTheClampTheRest)
 {
     auto e = preparedEngine(48000);
-    const int lookahead = e.lookaheadSamples;
+    const int lookahead = e.limiter.lookaheadSamples;
     const int latency = e.latencySamples();
     std::vector<float> in(512, 0.0f);
     constexpr float kImpulse = 2.0f;
     in[0] = kImpulse;
-    auto s = limiterStateOf(e);
+    auto& s = e.limiter;
     const auto stage = Limiter::forBlock(limiterParams(0), e.sampleRate, s);
     LimiterReadings readings;
     std::vector<float> out(in.size());
@@ -130,7 +130,7 @@ TEST(Limiter, LookaheadCoversMostOfAnImpulseAndTheClampTheRest)
         {
             // The gain has made `lookahead` attack steps with time constant 0.35 x lookahead towards 0.5.
             const double covered = 1.0 - std::exp(-1.0 / 0.35);
-            EXPECT_NEAR((1.0 - e.limGain) / (1.0 - 1.0 / kImpulse), covered, 1e-3);
+            EXPECT_NEAR((1.0 - e.limiter.limGain) / (1.0 - 1.0 / kImpulse), covered, 1e-3);
             EXPECT_NEAR(covered, 0.94, 0.005);
         }
     }
@@ -143,7 +143,7 @@ TEST(Limiter, SoftClipLeavesHalfTheCeilingAloneAndApproachesTheCeiling)
 {
     auto e = preparedEngine();
     const auto stage = [&] {
-        auto s = limiterStateOf(e);
+        auto& s = e.limiter;
         return Limiter::forBlock(limiterParams(-6, 0, true), e.sampleRate, s);
     }();
     const float c = stage.ceiling;
@@ -166,13 +166,13 @@ TEST(Limiter, MasterGlidesOverFiveHundredSamplesButStartsAtItsTargetAfterPrepare
     auto p = neutralChain(Params::defaults());
     p.master = -6;
     render(e, p, 16, {});
-    EXPECT_EQ(e.masterGain, std::pow(10.0f, -6.0f / 20.0f)) << "first block after prepare: no ramp";
-    const float from = e.masterGain, to = std::pow(10.0f, -24.0f / 20.0f);
+    EXPECT_EQ(e.limiter.masterGain, std::pow(10.0f, -6.0f / 20.0f)) << "first block after prepare: no ramp";
+    const float from = e.limiter.masterGain, to = std::pow(10.0f, -24.0f / 20.0f);
     p.master = -24;
     constexpr int kTimeConstant = 500;
     render(e, p, kTimeConstant, {});
-    EXPECT_NEAR(e.masterGain, to + (from - to) * std::pow(1.0 - 0.002, kTimeConstant), 1e-5);
-    EXPECT_NEAR((from - e.masterGain) / (from - to), 1.0 - std::exp(-1.0), 0.002);
+    EXPECT_NEAR(e.limiter.masterGain, to + (from - to) * std::pow(1.0 - 0.002, kTimeConstant), 1e-5);
+    EXPECT_NEAR((from - e.limiter.masterGain) / (from - to), 1.0 - std::exp(-1.0), 0.002);
 }
 
 TEST(Limiter, OutputMetersFollowTheOutput)
@@ -215,7 +215,7 @@ TEST(Limiter, OutputMetersFollowTheOutput)
         else
         {
             EXPECT_GT(m.limiterLoad.load(), 1.0f) << c.what << ": measured before the soft clip";
-            EXPECT_LE(m.outPeakL.load(), ceiling * e.masterGain);
+            EXPECT_LE(m.outPeakL.load(), ceiling * e.limiter.masterGain);
         }
         if (c.softclip)
         {
@@ -245,7 +245,8 @@ TEST(Limiter, WindowMinimumQueueEqualsTheFullScanOfTheRing)
             const float t = u < 0.5f ? 1.0f : (u < 0.6f ? 0.5f : unit(rng));
             ring[static_cast<size_t>(index)] = t;
             index = (index + 1) % window;
-            ASSERT_EQ(queue.push(t, window), Limiter::windowMinimum(ring, window)) << "window " << window << " at " << i;
+            const float scanned = *std::min_element(ring.begin(), ring.begin() + window);
+            ASSERT_EQ(queue.push(t, window), std::min(1.0f, scanned)) << "window " << window << " at " << i;
         }
     }
 }

@@ -114,7 +114,7 @@ TEST(EngineNonFinite, APoisonedStateIsFoundAtTheEndOfTheBlockAndTheNextKickIsAFr
     for (auto* e : { &poisoned, &fresh })
         e->prepare(kRate, kBlock);
     render(poisoned, sound, kBlock, { { 0, 36 } }, kBlock);
-    poisoned.dirtSvfL.ic1eq = std::numeric_limits<float>::quiet_NaN();
+    poisoned.dirt.dirtSvfL.ic1eq = std::numeric_limits<float>::quiet_NaN();
     const auto hit = render(poisoned, sound, kBlock, {}, kBlock);
     EXPECT_TRUE(allFinite(hit));
     EXPECT_EQ(firstAbove(hit.left, 0.0f), -1) << "the block the NaN reached the output in is silent";

@@ -98,8 +98,8 @@ TEST(Overdrive, NeutralMixIsBypassedAndTheClipAloneHardClipsTheDry)
         p.odTone = p.odDrive;
         auto engine = preparedEngine();
         const auto out = render(engine, p, 8192, { { 0, 36 } });
-        EXPECT_EQ(engine.odToneL.state, 0.0f);
-        EXPECT_EQ(engine.odDcR.state, 0.0f);
+        EXPECT_EQ(engine.overdrive.odToneL.state, 0.0f);
+        EXPECT_EQ(engine.overdrive.odDcR.state, 0.0f);
         if (first.empty())
             first = out.left;
         else

@@ -38,24 +38,9 @@ std::vector<float> renderKicks(Engine& engine, const Params& p, double rate, dou
     const int n = static_cast<int>(seconds * rate);
     constexpr int kBlock = 512;
     engine.prepare(rate, kBlock);
-    std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
-    const MidiHit hits[] = { { 0, 36 }, { n / 2, 36 } };
-    size_t next = 0;
-    for (int start = 0; start < n; start += kBlock)
-    {
-        const int len = std::min(kBlock, n - start);
-        MidiHit blockHits[2];
-        int count = 0;
-        while (next < 2 && hits[next].offset < start + len)
-        {
-            blockHits[count++] = { hits[next].offset - start, hits[next].note };
-            ++next;
-        }
-        const auto at = static_cast<size_t>(start);
-        engine.process(&l[at], &r[at], len, p, blockHits, count, nullptr);
-    }
-    l.insert(l.end(), r.begin(), r.end());
-    return l;
+    auto c = render(engine, p, n, { { 0, 36 }, { n / 2, 36 } }, kBlock);
+    c.left.insert(c.left.end(), c.right.begin(), c.right.end());
+    return c.left;
 }
 
 float largestDifference(const std::vector<float>& a, const std::vector<float>& b)

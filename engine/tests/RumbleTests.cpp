@@ -26,7 +26,7 @@ Params rumbleParams(float amount, float decay = 0.5f, float duck = 0.0f, float l
 /** Runs the stage on a mono input (both channels) and returns the rumble alone: output minus input. */
 std::vector<float> rumbleOf(KickEngine& e, const Params& p, const std::vector<float>& in)
 {
-    auto s = rumbleStateOf(e);
+    auto& s = e.rumble;
     const auto stage = Rumble::forBlock(p, e.sampleRate, s);
     std::vector<float> wet(in.size());
     for (size_t i = 0; i < in.size(); ++i)
@@ -59,7 +59,7 @@ TEST(Rumble, ReverbLengthsScaleWithTheRate)
     {
         auto e = preparedEngine(c.rate);
         for (size_t i = 0; i < 6; ++i)
-            EXPECT_EQ(e.combs[i].line.size(), c.combs[i]) << c.rate << " comb " << i;
+            EXPECT_EQ(e.rumble.combs[i].line.size(), c.combs[i]) << c.rate << " comb " << i;
     }
 }
 

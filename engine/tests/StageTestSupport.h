@@ -9,34 +9,12 @@
 namespace talmo::test
 {
 
-/** An engine prepared at a rate: its public members serve as realistically sized stage state. */
+/** An engine prepared at a rate: its stage states serve as realistically sized ones. */
 inline KickEngine preparedEngine(double rate = 48000.0)
 {
     KickEngine e;
     e.prepare(rate, 512);
     return e;
-}
-
-inline stages::RumbleState rumbleStateOf(KickEngine& e)
-{
-    return { e.combs, e.allpasses, e.rumbleSvf1, e.rumbleSvf2, e.rumbleHp, e.duckEnv };
-}
-
-inline stages::WidenerState widenerStateOf(KickEngine& e)
-{
-    return { e.widenLineA, e.widenLineB, e.widenLowL, e.widenLowR, e.lfoPhase };
-}
-
-inline stages::PingPongState delayStateOf(KickEngine& e)
-{
-    return { e.delayLineA, e.delayLineB, e.delayHpA, e.delayHpB, e.delayLpA, e.delayLpB, e.delaySamples,
-             e.delayDrained };
-}
-
-inline stages::LimiterState limiterStateOf(KickEngine& e)
-{
-    return { e.limDelayL,  e.limDelayR,  e.gainRing, e.ringIndex, e.lookaheadSamples,
-             e.limGain,    e.masterGain, e.rmsSqL,   e.rmsSqR,    e.limWindow };
 }
 
 /** Uniform noise in [-amplitude, amplitude] from a fixed seed. */

@@ -32,7 +32,7 @@ struct Stereo
 
 Stereo widen(KickEngine& e, const Params& p, Stereo in)
 {
-    auto s = widenerStateOf(e);
+    auto& s = e.widener;
     const auto stage = Widener::forBlock(p, e.sampleRate, s);
     for (size_t i = 0; i < in.left.size(); ++i)
         if (stage.on)
@@ -42,7 +42,7 @@ Stereo widen(KickEngine& e, const Params& p, Stereo in)
 
 Stereo delay(KickEngine& e, const Params& p, Stereo in)
 {
-    auto s = delayStateOf(e);
+    auto& s = e.delay;
     const auto stage = PingPongDelay::forBlock(p, e.sampleRate, s);
     for (size_t i = 0; i < in.left.size(); ++i)
         if (stage.on)
@@ -82,7 +82,7 @@ TEST(Widener, OffAtOneThousandthAndTheLowsAreMonoJustAbove)
     const auto bypassed = widen(off, stereoParams(0.001f), { l, r });
     EXPECT_EQ(bypassed.left, l);
     EXPECT_EQ(bypassed.right, r);
-    EXPECT_EQ(off.lfoPhase, 0.0f) << "the LFO stands still while off";
+    EXPECT_EQ(off.widener.lfoPhase, 0.0f) << "the LFO stands still while off";
 
     // A constant (far below 170 Hz) in the left channel only comes out as the same half on both sides.
     auto on = preparedEngine();
@@ -179,13 +179,13 @@ TEST(PingPongDelay, TimeChangesGlideWithATwoThousandSampleTimeConstant)
     auto e = preparedEngine();
     render(e, p, 4096, { { 0, 36 } });
     const float from = 0.25f * kRate, to = 0.5f * kRate;
-    EXPECT_FLOAT_EQ(e.delaySamples, from) << "no glide after prepare";
+    EXPECT_FLOAT_EQ(e.delay.delaySamples, from) << "no glide after prepare";
     p.stTime = 500;
     constexpr int kTimeConstant = 2000;
     render(e, p, kTimeConstant, {});
     const double expected = to + (from - to) * std::pow(1.0 - 0.0005, kTimeConstant);
-    EXPECT_NEAR(e.delaySamples, expected, 0.01);
-    EXPECT_NEAR((e.delaySamples - from) / (to - from), 1.0 - std::exp(-1.0), 0.001);
+    EXPECT_NEAR(e.delay.delaySamples, expected, 0.01);
+    EXPECT_NEAR((e.delay.delaySamples - from) / (to - from), 1.0 - std::exp(-1.0), 0.001);
 }
 
 TEST(PingPongDelay, SwitchedOffItDrainsSoNoOldEchoReturns)

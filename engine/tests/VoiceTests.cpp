@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "ReferenceEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -157,9 +158,11 @@ TEST(LayerVoices, BodyMatchesItsFormulaForEnvelopeDrivePhaseAndVolume)
 
 TEST(LayerVoices, FirstSamplesStartFromTheEnvelopeFloors)
 {
+    // The plain per-sample formulas, which the engine's voice renders exactly (the reference tests).
     auto p = Params::defaults();
-    auto engine = prepared();
-    KickEngine::Voice v;
+    talmo::reference::ReferenceEngine engine;
+    engine.prepare(kRate, 512);
+    talmo::reference::ReferenceEngine::Voice v;
     v.active = true;
     float s[3];
     engine.renderVoice(v, p, 1.0f, s);
@@ -176,7 +179,7 @@ TEST(LayerVoices, FirstSamplesStartFromTheEnvelopeFloors)
 
     // With the defaults' body (phase 90, no drive) the first sample is just below 0.15 x vol.
     p.layers[0].drive = 0;
-    KickEngine::Voice w;
+    talmo::reference::ReferenceEngine::Voice w;
     engine.renderVoice(w, p, 1.0f, s);
     EXPECT_NEAR(s[0] / p.layers[0].vol, kBodyFloor * std::cos(kTwoPi * phase1), 1e-7);
     EXPECT_LT(s[0] / p.layers[0].vol, kBodyFloor);

@@ -112,14 +112,19 @@ uint32_t bitsOf(float x)
 /** The integer facts of an engine's state at a block boundary, and of its sizes. */
 std::vector<double> integerFacts(const KickEngine& e)
 {
-    std::vector<double> f { static_cast<double>(e.latencySamples()), static_cast<double>(e.lookaheadSamples),
-                            static_cast<double>(e.widenLineA.size()), static_cast<double>(e.widenLineB.size()),
-                            static_cast<double>(e.delayLineA.size()), static_cast<double>(e.delayLineB.size()),
-                            static_cast<double>(e.limDelayL.size()), static_cast<double>(e.limDelayR.size()),
-                            static_cast<double>(e.ringIndex), static_cast<double>(bitsOf(e.holdPhase)) };
-    for (const auto& c : e.combs)
+    std::vector<double> f { static_cast<double>(e.latencySamples()),
+                            static_cast<double>(e.limiter.lookaheadSamples),
+                            static_cast<double>(e.widener.widenLineA.size()),
+                            static_cast<double>(e.widener.widenLineB.size()),
+                            static_cast<double>(e.delay.delayLineA.size()),
+                            static_cast<double>(e.delay.delayLineB.size()),
+                            static_cast<double>(e.limiter.limDelayL.size()),
+                            static_cast<double>(e.limiter.limDelayR.size()),
+                            static_cast<double>(e.limiter.limWindow.clock),
+                            static_cast<double>(bitsOf(e.dirt.holdPhase)) };
+    for (const auto& c : e.rumble.combs)
         f.push_back(c.line.size());
-    for (const auto& a : e.allpasses)
+    for (const auto& a : e.rumble.allpasses)
         f.push_back(a.size());
     for (const auto& v : e.voices)
     {

@@ -2,6 +2,7 @@
 
 #include "KickEngine.h"
 #include "Meters.h"
+#include "VoiceShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ void smoothInPlace(std::vector<float>& s)
 
 float previewSeconds(const Params& p)
 {
-    const float wanted = std::max(2.0f * p.layers[1].decay, 1.3f * p.layers[0].decay);
+    const float wanted = std::max(voice::kPunchEnd * p.layers[1].decay, voice::kBodyFadeStart * p.layers[0].decay);
     return limited(wanted, kMinSeconds, kMaxSeconds);
 }
 
