@@ -41,3 +41,28 @@ function(talmo_use_patched_plugin_client format wrapper patches copy_root)
     list(TRANSFORM sources REPLACE "^.*/juce_audio_plugin_client_${format}\\.cpp$" "${copy_root}/${unit}")
     set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
 endfunction()
+
+# A module built with one of its files patched: a copy of the module's unit (MODULE.cpp) in COPY_ROOT includes
+# the module's other files from the installed framework and the patched copy of RELATIVE from COPY_ROOT, and
+# takes the installed unit's place in the module's target. Call after find_package(JUCE).
+function(talmo_use_patched_module_file module_name relative patches copy_root)
+    get_target_property(module_path juce::${module_name} INTERFACE_JUCE_MODULE_PATH)
+    set(module "${module_path}/${module_name}")
+    talmo_patch_framework_file("${module}" "${relative}" "${patches}" "${copy_root}")
+
+    file(READ "${module}/${module_name}.cpp" unit)
+    string(REPLACE "\r" "" unit "${unit}")
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "#include \"${module}/\\1\"" unit "${unit}")
+    string(FIND "${unit}" "#include \"${module}/${relative}\"" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "${module}/${module_name}.cpp does not include ${relative}")
+    endif()
+    string(REPLACE "#include \"${module}/${relative}\"" "#include \"${copy_root}/${relative}\"" unit "${unit}")
+    file(WRITE "${copy_root}/${module_name}.cpp.new" "${unit}")
+    file(COPY_FILE "${copy_root}/${module_name}.cpp.new" "${copy_root}/${module_name}.cpp" ONLY_IF_DIFFERENT)
+    file(REMOVE "${copy_root}/${module_name}.cpp.new")
+
+    get_target_property(sources ${module_name} INTERFACE_SOURCES)
+    list(TRANSFORM sources REPLACE "^.*/${module_name}/${module_name}\\.cpp$" "${copy_root}/${module_name}.cpp")
+    set_target_properties(${module_name} PROPERTIES INTERFACE_SOURCES "${sources}")
+endfunction()

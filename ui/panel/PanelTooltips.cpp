@@ -13,14 +13,105 @@
 namespace talmo::panel
 {
 
-PanelTooltips::PanelTooltips(juce::Component& owner) : juce::TooltipWindow(&owner, kTipDelayMs), panel(owner)
+namespace
 {
+constexpr int kTickMs = 50;
+constexpr int kMovedAwayPx = 12; // a shown tip stays while the pointer wanders less than this
+} // namespace
+
+PanelTooltips::PanelTooltips(juce::Component& owner) : panel(owner)
+{
+    setInterceptsMouseClicks(false, false);
+    setWantsKeyboardFocus(false);
+    setAlwaysOnTop(true);
+    panel.addChildComponent(this);
+    panel.addMouseListener(&follower, false);
+}
+
+PanelTooltips::~PanelTooltips()
+{
+    panel.removeMouseListener(&follower);
+    for (auto& component : followed)
+        if (component != nullptr)
+            component->removeMouseListener(&follower);
 }
 
 void PanelTooltips::add(juce::Component* component, const juce::String& tip, bool besidePopup)
 {
-    if (component != nullptr && tip.isNotEmpty())
-        tips[component] = { tip, besidePopup };
+    if (component == nullptr || tip.isEmpty())
+        return;
+    if (tips.count(component) == 0)
+    {
+        component->addMouseListener(&follower, false);
+        followed.emplace_back(component);
+    }
+    tips[component] = { tip, besidePopup };
+}
+
+void PanelTooltips::pointerAt(const juce::MouseEvent& e)
+{
+    const auto at = e.getEventRelativeTo(&panel).getPosition();
+    const bool moved = e.eventComponent != under || at.getDistanceFrom(pointer) > kMovedAwayPx;
+    under = e.eventComponent;
+    pointer = at;
+    if (!moved)
+        return;
+    restStartMs = juce::Time::getMillisecondCounter();
+    dismissed = false;
+    if (isVisible())
+        hideTip();
+    startTimer(kTickMs);
+}
+
+void PanelTooltips::pointerLeft(const juce::MouseEvent& e)
+{
+    // An exit from the panel into one of its controls is followed by the control's enter.
+    if (e.eventComponent == under)
+        under = nullptr;
+    hideTip();
+}
+
+void PanelTooltips::dismiss()
+{
+    dismissed = true;
+    hideTip();
+}
+
+void PanelTooltips::timerCallback()
+{
+    if (under == nullptr || dismissed || isVisible())
+    {
+        stopTimer();
+        return;
+    }
+    if (juce::Time::getMillisecondCounter() - restStartMs < static_cast<juce::uint32>(kTipDelayMs))
+        return;
+    const auto text = getTipFor(*under);
+    if (text.isEmpty())
+        return; // a tip beside the value pop-up waits longer; the timer asks again
+    displayTip(panel.localPointToGlobal(pointer), text);
+    stopTimer();
+}
+
+void PanelTooltips::displayTip(juce::Point<int> screenPosition, const juce::String& text)
+{
+    shown = text;
+    const auto at = panel.getLocalPoint(nullptr, screenPosition);
+    setBounds(getLookAndFeel().getTooltipBounds(text, at, panel.getLocalBounds()));
+    setVisible(true);
+    toFront(false);
+    repaint();
+}
+
+void PanelTooltips::hideTip()
+{
+    if (isVisible())
+        setVisible(false);
+}
+
+void PanelTooltips::paint(juce::Graphics& g)
+{
+    getLookAndFeel().drawTooltip(g, shown, getWidth(), getHeight());
 }
 
 const PanelTooltips::Tip* PanelTooltips::find(juce::Component& component) const
@@ -30,7 +121,7 @@ const PanelTooltips::Tip* PanelTooltips::find(juce::Component& component) const
             return &it->second;
 
     // Screens and read-outs let the pointer through to the panel.
-    return &component == &panel ? findAt(panel.getMouseXYRelative()) : nullptr;
+    return &component == &panel ? findAt(pointer) : nullptr;
 }
 
 const PanelTooltips::Tip* PanelTooltips::findAt(juce::Point<int> at) const
