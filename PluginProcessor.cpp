@@ -54,8 +54,9 @@ TalmoAudioProcessor::TalmoAudioProcessor()
     for (const auto& row : talmo::allParams())
         rawParams.push_back(apvts.getRawParameterValue(row.id));
 
-    presetManager.selectProgram(0); // a new instance sounds like, and reports, factory program 0
     presetManager.history = &history;
+    presetManager.selectProgram(0); // a new instance sounds like, and reports, factory program 0
+    history.clear();                // which is not an edit
 }
 
 void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
