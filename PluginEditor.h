@@ -203,6 +203,7 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override { return panel.keyPressed(key); }
+    void focusGained(FocusChangeType) override { talmo::panel::yieldFocusToDialog(*this); }
 
     /** Initial scale for a display's user area, 0.5 ... 1; 1 when no display is known. */
     static double initialScale(const juce::Rectangle<int>* userArea);

@@ -42,10 +42,18 @@ bool textFieldHasFocus()
     return dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr;
 }
 
+namespace
+{
+bool anythingModal(const juce::Component& owner)
+{
+    return owner.isCurrentlyBlockedByAnotherModalComponent()
+           || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+}
+} // namespace
+
 void takeIdleFocus(juce::Component& owner)
 {
-    if (!owner.isShowing() || owner.hasKeyboardFocus(true) || owner.isCurrentlyBlockedByAnotherModalComponent()
-        || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+    if (!owner.isShowing() || owner.hasKeyboardFocus(true) || anythingModal(owner))
         return;
     const auto* peer = owner.getPeer();
     if (peer == nullptr || !peer->isFocused())
@@ -55,10 +63,17 @@ void takeIdleFocus(juce::Component& owner)
         owner.grabKeyboardFocus();
 }
 
-void FocusOnClick::mouseDown(const juce::MouseEvent& e)
+void yieldFocusToDialog(juce::Component& owner)
+{
+    if (owner.isCurrentlyBlockedByAnotherModalComponent())
+        juce::ModalComponentManager::getInstance()->bringModalComponentsToFront();
+}
+
+void FocusOnClick::mouseUp(const juce::MouseEvent& e)
 {
     // A child that takes the focus itself (a text field) keeps it.
-    if (owner.isShowing() && !owner.hasKeyboardFocus(false) && !e.eventComponent->getWantsKeyboardFocus())
+    if (owner.isShowing() && !owner.hasKeyboardFocus(false) && !e.eventComponent->getWantsKeyboardFocus()
+        && !anythingModal(owner))
         owner.grabKeyboardFocus();
 }
 

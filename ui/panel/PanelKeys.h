@@ -30,12 +30,17 @@ bool textFieldHasFocus();
     came to the front); never while a dialog or menu is modal, nor away from a text field or other child. */
 void takeIdleFocus(juce::Component& owner);
 
-/** Gives a component the keyboard focus on every press inside it, a child's included. */
+/** Hands the focus back to an open dialog when the window system gave it to owner's window meanwhile: the
+    framework restores a child's focus there without looking for a dialog (it does for the window itself). */
+void yieldFocusToDialog(juce::Component& owner);
+
+/** Gives a component the keyboard focus after every click inside it, a child's included, once the click has
+    done its work: not when it opened a dialog or a menu. */
 class FocusOnClick : public juce::MouseListener
 {
 public:
     explicit FocusOnClick(juce::Component& target) : owner(target) {}
-    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
 
 private:
     juce::Component& owner;
