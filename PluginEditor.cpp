@@ -704,7 +704,7 @@ TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p)
     setSize(static_cast<int>(TalmoPanel::kWidth * s), static_cast<int>(TalmoPanel::kHeight * s));
     resized(); // also when the size limits already gave this size
 
-    // The panel's keys reach it through the editor, which takes the focus on any press inside.
+    // The panel's keys reach it through the editor, which takes the focus after any click inside.
     setWantsKeyboardFocus(true);
     addMouseListener(&focusOnClick, true);
 }

@@ -135,26 +135,25 @@ void EditHistory::restore(const Step& step, bool forward)
     restoring = false;
 }
 
+bool EditHistory::move(std::deque<Step>& from, std::deque<Step>& to, bool forward)
+{
+    if (depth > 0 || from.empty())
+        return false;
+    auto step = std::move(from.back());
+    from.pop_back();
+    restore(step, forward);
+    to.push_back(std::move(step));
+    return true;
+}
+
 bool EditHistory::undo()
 {
-    if (!canUndo())
-        return false;
-    auto step = std::move(undoSteps.back());
-    undoSteps.pop_back();
-    restore(step, false);
-    redoSteps.push_back(std::move(step));
-    return true;
+    return move(undoSteps, redoSteps, false);
 }
 
 bool EditHistory::redo()
 {
-    if (!canRedo())
-        return false;
-    auto step = std::move(redoSteps.back());
-    redoSteps.pop_back();
-    restore(step, true);
-    undoSteps.push_back(std::move(step));
-    return true;
+    return move(redoSteps, undoSteps, true);
 }
 
 void EditHistory::clear()

@@ -88,6 +88,8 @@ private:
     void record(Step step);
     bool joinsLast(const Step& step) const;
     void restore(const Step& step, bool forward);
+    /** Restores the last step of from, forwards (redo) or backwards (undo), and keeps it on to. */
+    bool move(std::deque<Step>& from, std::deque<Step>& to, bool forward);
     void play(const StoredSound& sound);
 
     void parameterValueChanged(int, float) override {}
