@@ -356,13 +356,17 @@ TEST_F(Undo, TheAbSwitchSwapsTheSoundsAndLightsTheOneThatPlays)
 
 TEST_F(Undo, TheEditorReopensAtTheScaleItWasClosedAtAlsoFromASavedState)
 {
-    const int w = juce::roundToInt(TalmoPanel::kWidth * 1.5f), h = juce::roundToInt(TalmoPanel::kHeight * 1.5f);
-    editor->setSize(w, h);
-    editor.reset();
-    editor.reset(static_cast<TalmoAudioProcessorEditor*>(processor->createEditorIfNeeded()));
-    EXPECT_EQ(editor->getBounds().getBottomRight(), juce::Point<int>(w, h));
-    ASSERT_NE(editor->resizeGrip(), nullptr);
-    EXPECT_EQ(editor->resizeGrip()->getBounds().getBottomRight(), juce::Point<int>(w, h)) << "laid out at that size";
+    for (const float scale : { 1.5f, 0.5f, 2.0f, 1.0f }) // 0.5: the size the size limits give first
+    {
+        SCOPED_TRACE(scale);
+        const int w = juce::roundToInt(TalmoPanel::kWidth * scale), h = juce::roundToInt(TalmoPanel::kHeight * scale);
+        editor->setSize(w, h);
+        editor.reset();
+        editor.reset(static_cast<TalmoAudioProcessorEditor*>(processor->createEditorIfNeeded()));
+        EXPECT_EQ(editor->getBounds().getBottomRight(), juce::Point<int>(w, h));
+        ASSERT_NE(editor->resizeGrip(), nullptr);
+        EXPECT_EQ(editor->resizeGrip()->getBounds().getBottomRight(), juce::Point<int>(w, h)) << "laid out at that size";
+    }
 
     const int small = juce::roundToInt(TalmoPanel::kWidth * 0.75f);
     editor->setSize(small, juce::roundToInt(TalmoPanel::kHeight * 0.75f));

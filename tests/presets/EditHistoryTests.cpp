@@ -62,9 +62,10 @@ struct EditHistoryTest : ::testing::Test
 
 TEST_F(EditHistoryTest, RowsAreSetBackExactlyToAnyValueTheyHeld)
 {
-    // Values a host or a drag can leave, including those whose normalised form does not survive the range's
-    // rounding in one go.
-    const float normalisedValues[] = { 0.0f, 1.0f, 0.5f, 1.0f / 3.0f, 0.123456f, 0.7777777f, 0.999999f, 1e-6f };
+    // Values a host or a drag can leave; the last two give plain values of l1_ptime (a skewed range) that its
+    // normalised form does not give back in one conversion.
+    const float normalisedValues[] = { 0.0f, 1.0f, 0.5f, 1.0f / 3.0f, 0.123456f, 0.7777777f, 0.999999f, 1e-6f,
+                                       0.144184798f, 0.146782696f };
     auto& values = history().live;
     const auto& rows = allParams();
     for (size_t row = 0; row < rows.size(); ++row)
