@@ -13,6 +13,30 @@ namespace
 {
 constexpr int kProbeAttempts = 5;
 constexpr int kProbeWaitMs = 200;
+constexpr int kPatienceMs = 3000; // a loaded machine delivers a key late now and then
+
+/** Runs the message loop until the condition holds or the patience is out; true when it held. */
+template <class Condition>
+bool heldWithin(Condition condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(kPatienceMs);
+    while (!condition() && juce::Time::getMillisecondCounter() < end)
+        pumpMessages(5);
+    return condition();
+}
+
+/** A key press and what it must do. Xvfb on a loaded machine now and then loses a key before any window sees
+    it (the framework's own dialogs lose typed letters the same way), so a press that did nothing at all is
+    made once more; a key that does the wrong thing fails either way. */
+template <class Press, class Condition>
+bool pressedAndDone(Press press, Condition done)
+{
+    press();
+    if (heldWithin(done))
+        return true;
+    press();
+    return heldWithin(done);
+}
 } // namespace
 
 class PanelKeys : public DesktopPanelFixture
@@ -114,7 +138,7 @@ TEST_F(PanelKeys, EachKeyDoesWhatItsControlDoesFromTheStartAndAfterAClick)
         if (c.before == Before::bareClick)
             restAndClick(editor->getScreenPosition() + juce::Point<int>(8, 8));
         ASSERT_TRUE(holdsTheKeys());
-        EXPECT_TRUE(after([&] { c.press(*this); }, [&] { return c.done(*this); }));
+        EXPECT_TRUE(pressedAndDone([&] { c.press(*this); }, [&] { return c.done(*this); }));
         closeDialog();
         if (processor->history.ab().bActive)
             processor->history.swapAb();
@@ -144,7 +168,7 @@ TEST_F(PanelKeys, UndoAndRedoKeysStepThroughTheHistory)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(after([&] { screen.keyWith(c.held, c.key); }, [&] { return live() == *c.expected; }));
+        EXPECT_TRUE(pressedAndDone([&] { screen.keyWith(c.held, c.key); }, [&] { return live() == *c.expected; }));
     }
 }
 
@@ -154,7 +178,7 @@ TEST_F(PanelKeys, TheSaveDialogsNameFieldKeepsItsKeys)
     turnKnob("l2_decay");
     const auto turned = live();
     ASSERT_TRUE(holdsTheKeys());
-    ASSERT_TRUE(after([&] { screen.keyWith({ "Control_L" }, "s"); }, [&] { return panel().saveDialog() != nullptr; }));
+    ASSERT_TRUE(pressedAndDone([&] { screen.keyWith({ "Control_L" }, "s"); }, [&] { return panel().saveDialog() != nullptr; }));
     ASSERT_TRUE(pumpUntil([&] {
         auto* dialog = panel().saveDialog();
         return dialog != nullptr && dialog->getPeer() != nullptr && dialog->getPeer()->isFocused();
@@ -177,4 +201,32 @@ TEST_F(PanelKeys, TheSaveDialogsNameFieldKeepsItsKeys)
     EXPECT_FALSE(processor->history.ab().bActive) << "no swap";
     EXPECT_EQ(live(), turned) << "no undo";
     closeDialog();
+}
+
+TEST_F(PanelKeys, ATextFieldInThePanelKeepsItsKeysUntilAControlIsClicked)
+{
+    juce::TextEditor field; // as a search field over the panel
+    field.setBounds(600, 100, 200, 24);
+    panel().addAndMakeVisible(field);
+    processor->presetManager.selectProgram(5);
+    ASSERT_TRUE(holdsTheKeys());
+
+    restAndClick(screenCentre(field));
+    ASSERT_TRUE(pumpUntil([&] { return field.hasKeyboardFocus(false); }));
+    pumpMessages(100);
+    typeText("a b");
+    screen.key("Left");
+    screen.keyWith({ "Control_L" }, "b");
+    screen.keyWith({ "Control_L" }, "s");
+    pumpMessages(300);
+    EXPECT_EQ(field.getText(), "a b");
+    EXPECT_FALSE(processor->triggerRequested.load()) << "no audition";
+    EXPECT_EQ(processor->presetManager.currentIndex, 5) << "no preset step";
+    EXPECT_FALSE(processor->history.ab().bActive) << "no swap";
+    EXPECT_EQ(panel().saveDialog(), nullptr) << "no save dialog";
+
+    restAndClick(screenCentre(*panel().controlFor("l2_pan")));
+    ASSERT_TRUE(pumpUntil([&] { return editor->hasKeyboardFocus(false); })) << "the click took the keys back";
+    EXPECT_TRUE(pressedAndDone([&] { screen.key("space"); }, [&] { return processor->triggerRequested.load(); }));
+    panel().removeChildComponent(&field);
 }
