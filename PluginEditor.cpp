@@ -414,8 +414,6 @@ void TalmoPanel::timerCallback()
         showValueFor(hovered);
     if (notice.expire(nowMs()))
         showPresetLines();
-    if (auto* editor = getParentComponent())
-        talmo::panel::takeIdleFocus(*editor);
 
     updateMeters(false);
 
@@ -704,9 +702,9 @@ TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p)
     setSize(static_cast<int>(TalmoPanel::kWidth * s), static_cast<int>(TalmoPanel::kHeight * s));
     resized(); // also when the size limits already gave this size
 
-    // The panel's keys reach it through the editor, which takes the focus after any click inside.
-    setWantsKeyboardFocus(true);
+    // The panel's keys reach it from the window, whatever part of it has the focus, unless that part uses them.
     addMouseListener(&focusOnClick, true);
+    windowKeys.follow();
 }
 
 TalmoAudioProcessorEditor::~TalmoAudioProcessorEditor()

@@ -64,7 +64,7 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
 
-    /** The panel's keys (talmo::panel::commandFor); the editor holds the focus and passes them on. */
+    /** The panel's keys (talmo::panel::commandFor), passed on by the editor from its window. */
     bool keyPressed(const juce::KeyPress& key) override;
 
     /** One 33 ms tick: a new preview when a parameter changed (at most every 50 ms), the pop-up, the meters. */
@@ -202,8 +202,7 @@ public:
     ~TalmoAudioProcessorEditor() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
-    bool keyPressed(const juce::KeyPress& key) override { return panel.keyPressed(key); }
-    void focusGained(FocusChangeType) override { talmo::panel::yieldFocusToDialog(*this); }
+    void parentHierarchyChanged() override { windowKeys.follow(); }
 
     /** Initial scale for a display's user area, 0.5 ... 1; 1 when no display is known. */
     static double initialScale(const juce::Rectangle<int>* userArea);
@@ -221,6 +220,7 @@ private:
     TalmoPanel panel;
     std::unique_ptr<juce::ResizableCornerComponent> grip; // drawn clear of the corner screw
     talmo::panel::FocusOnClick focusOnClick { *this };
+    talmo::panel::WindowKeys windowKeys { *this, [this](const juce::KeyPress& key) { return panel.keyPressed(key); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoAudioProcessorEditor)
 };

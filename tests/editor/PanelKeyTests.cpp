@@ -46,6 +46,14 @@ public: // for the rows of the tables
     using DesktopPanelFixture::processor;
     using DesktopPanelFixture::screen;
 
+    void TearDown() override
+    {
+        // The pointer leaves the panel: one resting on a knob shows its value over the next test's window.
+        screen.moveTo({ 0, 0 });
+        pumpMessages(50);
+        DesktopPanelFixture::TearDown();
+    }
+
     /** A drag of a knob with the real pointer, as a hand turns it. */
     void turnKnob(const char* id)
     {
@@ -80,16 +88,14 @@ public: // for the rows of the tables
                 return false;
             }
         } probe;
-        if (!pumpUntil([&] { return editor->hasKeyboardFocus(false); }))
-            return false;
         // The first key a new window gets can go astray on the server, so the probe asks again.
-        editor->addKeyListener(&probe);
+        window->addKeyListener(&probe);
         for (int attempt = 0; attempt < kProbeAttempts && !probe.seen; ++attempt)
         {
             screen.key("F12");
             pumpMessages(kProbeWaitMs);
         }
-        editor->removeKeyListener(&probe);
+        window->removeKeyListener(&probe);
         return probe.seen;
     }
 
@@ -226,7 +232,7 @@ TEST_F(PanelKeys, ATextFieldInThePanelKeepsItsKeysUntilAControlIsClicked)
     EXPECT_EQ(panel().saveDialog(), nullptr) << "no save dialog";
 
     restAndClick(screenCentre(*panel().controlFor("l2_pan")));
-    ASSERT_TRUE(pumpUntil([&] { return editor->hasKeyboardFocus(false); })) << "the click took the keys back";
+    ASSERT_TRUE(pumpUntil([&] { return !field.hasKeyboardFocus(false); })) << "the click took the keys back";
     EXPECT_TRUE(pressedAndDone([&] { screen.key("space"); }, [&] { return processor->triggerRequested.load(); }));
     panel().removeChildComponent(&field);
 }

@@ -42,39 +42,43 @@ bool textFieldHasFocus()
     return dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr;
 }
 
-namespace
+WindowKeys::WindowKeys(juce::Component& followed, std::function<bool(const juce::KeyPress&)> onKey)
+    : component(followed), handle(std::move(onKey))
 {
-bool anythingModal(const juce::Component& owner)
-{
-    return owner.isCurrentlyBlockedByAnotherModalComponent()
-           || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
-}
-} // namespace
-
-void takeIdleFocus(juce::Component& owner)
-{
-    if (!owner.isShowing() || owner.hasKeyboardFocus(true) || anythingModal(owner))
-        return;
-    const auto* peer = owner.getPeer();
-    if (peer == nullptr || !peer->isFocused())
-        return;
-    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == nullptr || focused == owner.getTopLevelComponent())
-        owner.grabKeyboardFocus();
 }
 
-void yieldFocusToDialog(juce::Component& owner)
+WindowKeys::~WindowKeys()
 {
-    if (owner.isCurrentlyBlockedByAnotherModalComponent())
-        juce::ModalComponentManager::getInstance()->bringModalComponentsToFront();
+    if (auto* w = window.getComponent())
+        w->removeKeyListener(this);
+}
+
+void WindowKeys::follow()
+{
+    auto* top = component.getTopLevelComponent();
+    if (top == window.getComponent())
+        return;
+    if (auto* w = window.getComponent())
+        w->removeKeyListener(this);
+    window = top;
+    top->addKeyListener(this);
+}
+
+bool WindowKeys::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    return handle != nullptr && handle(key);
 }
 
 void FocusOnClick::mouseUp(const juce::MouseEvent& e)
 {
-    // A child that takes the focus itself (a text field) keeps it.
-    if (owner.isShowing() && !owner.hasKeyboardFocus(false) && !e.eventComponent->getWantsKeyboardFocus()
-        && !anythingModal(owner))
-        owner.grabKeyboardFocus();
+    if (!owner.isShowing() || owner.isCurrentlyBlockedByAnotherModalComponent()
+        || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (dynamic_cast<juce::TextEditor*>(focused) != nullptr && owner.isParentOf(focused) && focused != e.eventComponent)
+        focused->giveAwayKeyboardFocus();
+    if (auto* peer = owner.getPeer(); peer != nullptr && !peer->isFocused())
+        peer->grabFocus();
 }
 
 } // namespace talmo::panel

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace talmo::panel
 {
 
@@ -26,16 +28,29 @@ KeyCommand commandFor(const juce::KeyPress& key);
 /** Whether the keys belong to a text field that has the focus (it types them) rather than to the panel. */
 bool textFieldHasFocus();
 
-/** Gives owner the keyboard focus when its window has it but nothing inside does (the window just opened or
-    came to the front); never while a dialog or menu is modal, nor away from a text field or other child. */
-void takeIdleFocus(juce::Component& owner);
+/** Hands the keys the focused part of its window leaves alone to a function: listens on the window around the
+    component it follows (the stand-alone app's window, a host's, or the component itself when it has none), so
+    that the keys work from the moment the window opens and after a click on a control that takes no focus. */
+class WindowKeys : public juce::KeyListener
+{
+public:
+    WindowKeys(juce::Component& followed, std::function<bool(const juce::KeyPress&)> onKey);
+    ~WindowKeys() override;
 
-/** Hands the focus back to an open dialog when the window system gave it to owner's window meanwhile: the
-    framework restores a child's focus there without looking for a dialog (it does for the window itself). */
-void yieldFocusToDialog(juce::Component& owner);
+    /** Listens on the window followed is in now; call when its parents change. */
+    void follow();
 
-/** Gives a component the keyboard focus after every click inside it, a child's included, once the click has
-    done its work: not when it opened a dialog or a menu. */
+    bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
+
+private:
+    juce::Component& component;
+    const std::function<bool(const juce::KeyPress&)> handle;
+    juce::Component::SafePointer<juce::Component> window;
+};
+
+/** After a click inside owner, a text field of owner that was not clicked gives its focus up (the panel's keys
+    reach the window again), and owner's window takes the window system's focus when it lacks it (a plug-in
+    window inside a host's); nothing while a dialog or menu is open. */
 class FocusOnClick : public juce::MouseListener
 {
 public:
