@@ -13,10 +13,13 @@
 #include "ui/MainDisplay.h"
 #include "ui/Overlay.h"
 #include "ui/PanelLayout.h"
+#include "ui/PanelTips.h"
 #include "ui/ResizeGrip.h"
 #include "ui/StateButton.h"
+#include "ui/panel/AbControl.h"
 #include "ui/panel/BrowserScreen.h"
 #include "ui/panel/DeleteDialog.h"
+#include "ui/panel/EditMenu.h"
 #include "ui/panel/KickExport.h"
 #include "ui/panel/KickRender.h"
 #include "ui/panel/OpenFolder.h"
@@ -26,7 +29,6 @@
 #include "ui/panel/RepaintUnder.h"
 #include "ui/panel/SaveDialog.h"
 #include "ui/panel/VuNeedle.h"
-#include "ui/PanelTips.h"
 
 #include <cmath>
 
@@ -134,6 +136,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
 TalmoPanel::~TalmoPanel()
 {
     stopTimer();
+    processor.history.closeOpenGestures();
     if (menuShowing)
         juce::PopupMenu::dismissAllActiveMenus(); // its look-and-feel goes with the panel
     if (auto* dialog = openDialog.getComponent())
@@ -173,6 +176,10 @@ void TalmoPanel::buildScreens()
     eqDisplay->setBounds(cover(layout::eqDisplay));
     eqDisplay->response = [this](double hz) { return eqResponseDb(hz); };
     eqDisplay->onBandChange = [this](int band, float gainDb) { setBand(band, gainDb); };
+    eqDisplay->onBandGesture = [this](int band, bool starting) {
+        if (auto* param = processor.apvts.getParameter(kEqBandIds[band]))
+            starting ? param->beginChangeGesture() : param->endChangeGesture();
+    };
 
     for (size_t k = 0; k < vuNeedles.size(); ++k)
     {
@@ -182,6 +189,12 @@ void TalmoPanel::buildScreens()
 
     presetMatrix = &own(std::make_unique<talmo::ui::PresetMatrix>());
     presetMatrix->setBounds(cover(layout::presetDisplay));
+    abControl = &own(std::make_unique<talmo::ui::AbControl>());
+    abControl->setBounds(cover(layout::abSwitch));
+    abControl->onClick = [this] {
+        processor.history.swapAb();
+        afterEdit();
+    };
 
 }
 
@@ -489,7 +502,11 @@ void TalmoPanel::showPresetLines()
 {
     const auto [line1, line2] =
         notice.showing() ? notice.lines() : talmo::panel::presetDisplayLines(processor.presetManager);
-    presetMatrix->setLines(notice.showing() ? line1 : audition.firstLine(line1), line2);
+    const auto& presets = processor.presetManager;
+    const bool edited = !notice.showing() && !processor.history.live.matches(presets.program(presets.currentIndex).values);
+    presetMatrix->setLines(notice.showing() ? line1 : audition.firstLine(line1),
+                           edited ? line2 + talmo::panel::kEditedMark : line2);
+    abControl->setActive(processor.history.ab().bActive);
 }
 
 void TalmoPanel::showFailure(const char* headline)
@@ -592,6 +609,36 @@ void TalmoPanel::stepPreset(int step)
     talmo::panel::stepPreset(processor.presetManager, step);
     computePreview();
     matchLoudness();
+}
+
+void TalmoPanel::afterEdit()
+{
+    notice.clear();
+    computePreview();
+}
+
+bool TalmoPanel::keyPressed(const juce::KeyPress& key)
+{
+    using talmo::panel::KeyCommand;
+    if (talmo::panel::textFieldHasFocus())
+        return false;
+    auto& history = processor.history;
+    switch (talmo::panel::commandFor(key))
+    {
+        case KeyCommand::none: return false;
+        case KeyCommand::undo: history.undo(); break;
+        case KeyCommand::redo: history.redo(); break;
+        case KeyCommand::swapAb: history.swapAb(); break;
+        case KeyCommand::audition:
+            if (mainDisplay->onClick)
+                mainDisplay->onClick();
+            return true;
+        case KeyCommand::previousPreset: stepPreset(-1); return true;
+        case KeyCommand::nextPreset: stepPreset(+1); return true;
+        case KeyCommand::save: openSaveDialog(); return true;
+    }
+    afterEdit();
+    return true;
 }
 
 void TalmoPanel::showBrowser(int menu)
@@ -729,8 +776,10 @@ void TalmoPanel::openSaveDialog(const std::optional<talmo::panel::SaveChoice>& r
 }
 
 //==============================================================================
-TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p) : juce::AudioProcessorEditor(p), panel(p)
+TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p)
+    : juce::AudioProcessorEditor(p), owner(p), panel(p)
 {
+    const float closedAt = p.editorScale; // read before the size limits resize the editor
     const auto& sizing = layout::editor;
     addAndMakeVisible(panel);
     setResizable(true, false);
@@ -747,8 +796,18 @@ TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p) : j
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const juce::Rectangle<int> area = display != nullptr ? display->userArea : juce::Rectangle<int>();
-    const double s = initialScale(display != nullptr ? &area : nullptr);
+    const double s = closedAt > 0.0f ? static_cast<double>(closedAt) : initialScale(display != nullptr ? &area : nullptr);
     setSize(static_cast<int>(TalmoPanel::kWidth * s), static_cast<int>(TalmoPanel::kHeight * s));
+    resized(); // also when the size limits already gave this size
+
+    // The panel's keys reach it from the window, whatever part of it has the focus, unless that part uses them.
+    addMouseListener(&focusOnClick, true);
+    windowKeys.follow();
+}
+
+TalmoAudioProcessorEditor::~TalmoAudioProcessorEditor()
+{
+    removeMouseListener(&focusOnClick);
 }
 
 double TalmoAudioProcessorEditor::initialScale(const juce::Rectangle<int>* userArea)
@@ -781,6 +840,7 @@ void TalmoAudioProcessorEditor::paint(juce::Graphics& g)
 void TalmoAudioProcessorEditor::resized()
 {
     const float s = static_cast<float>(getWidth()) / TalmoPanel::kWidth;
+    owner.editorScale = s; // the next editor opens at this size
     panel.setBounds(0, 0, TalmoPanel::kWidth, TalmoPanel::kHeight);
     panel.setTransform(juce::AffineTransform::scale(s));
     if (grip != nullptr)

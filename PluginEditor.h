@@ -5,12 +5,13 @@
 #include "ui/PanelLayout.h"
 #include "ui/TalmoLookAndFeel.h"
 #include "ui/ValuePopup.h"
-#include "ui/panel/MatchedAudition.h"
 #include "ui/panel/BodyPitch.h"
 #include "ui/panel/BodyTune.h"
 #include "ui/panel/KickDrag.h"
 #include "ui/panel/KickFileCache.h"
+#include "ui/panel/MatchedAudition.h"
 #include "ui/panel/MeterLogic.h"
+#include "ui/panel/PanelKeys.h"
 #include "ui/panel/PanelTooltips.h"
 #include "ui/panel/PresetNotice.h"
 #include "ui/panel/PreviewRender.h"
@@ -31,6 +32,7 @@ class TalmoAudioProcessor;
 
 namespace talmo::ui
 {
+class AbControl;
 class EqDisplay;
 class GlowText;
 class HotSpot;
@@ -75,6 +77,9 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
+
+    /** The panel's keys (talmo::panel::commandFor), passed on by the editor from its window. */
+    bool keyPressed(const juce::KeyPress& key) override;
 
     /** One 33 ms tick: a new preview when a parameter changed (at most every 50 ms), the pop-up, the meters. */
     void timerCallback() override;
@@ -123,6 +128,7 @@ public:
     talmo::ui::LayerScope& layerScope(int k) const { return *scopes[static_cast<size_t>(k)]; }
     talmo::ui::EqDisplay& eqScreen() const { return *eqDisplay; }
     talmo::ui::PresetMatrix& presetDisplay() const { return *presetMatrix; }
+    talmo::ui::AbControl& abSwitch() const { return *abControl; }
     talmo::ui::VuNeedle& needle(int k) const { return *vuNeedles[static_cast<size_t>(k)]; }
     talmo::ui::GlowText& loadText() const { return *loadReadout; }
     talmo::ui::ImageLed& ringLed(int i) const { return *ringLeds[static_cast<size_t>(i)]; }
@@ -169,6 +175,7 @@ private:
     void endMatch();
     void showPresetLines();
     void showFailure(const char* headline);
+    void afterEdit();
     float eqResponseDb(double hz);
     void setBand(int band, float gainDb);
     static void setLed(talmo::ui::ImageLed* led, float level);
@@ -188,6 +195,7 @@ private:
     talmo::ui::EqDisplay* eqDisplay = nullptr;
     std::array<talmo::ui::VuNeedle*, 2> vuNeedles {};
     talmo::ui::PresetMatrix* presetMatrix = nullptr;
+    talmo::ui::AbControl* abControl = nullptr;
     std::array<talmo::ui::ImageLed*, 3> clipLeds {};
     talmo::ui::ImageLed *lampLed = nullptr, *odLed = nullptr, *dirtLed = nullptr, *limLed = nullptr,
                         *summedLed = nullptr;
@@ -237,8 +245,10 @@ class TalmoAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit TalmoAudioProcessorEditor(TalmoAudioProcessor& processor);
+    ~TalmoAudioProcessorEditor() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override { windowKeys.follow(); }
 
     /** Initial scale for a display's user area, 0.5 ... 1; 1 when no display is known. */
     static double initialScale(const juce::Rectangle<int>* userArea);
@@ -252,8 +262,11 @@ public:
     juce::Component* resizeGrip() const { return grip.get(); }
 
 private:
+    TalmoAudioProcessor& owner;
     TalmoPanel panel;
     std::unique_ptr<juce::ResizableCornerComponent> grip; // drawn clear of the corner screw
+    talmo::panel::FocusOnClick focusOnClick { *this };
+    talmo::panel::WindowKeys windowKeys { *this, [this](const juce::KeyPress& key) { return panel.keyPressed(key); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoAudioProcessorEditor)
 };

@@ -3,7 +3,9 @@
 #include "HostParameters.h"
 #include "ParamTable.h"
 #include "PluginEditor.h"
+#include "state/EditorScale.h"
 #include "state/HostState.h"
+#include "ui/PanelLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +57,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout TalmoAudioProcessor::createP
 TalmoAudioProcessor::TalmoAudioProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       apvts(*this, nullptr, "PARAMETERS", createParameterLayout()),
-      presetManager(apvts, PresetManager::presetFolder())
+      presetManager(apvts, PresetManager::presetFolder()),
+      history(apvts, presetManager)
 {
     engine.meters = &meters;
     for (const auto& row : talmo::allParams())
@@ -64,7 +67,9 @@ TalmoAudioProcessor::TalmoAudioProcessor()
         rangedParams.push_back(apvts.getParameter(row.id));
     }
 
+    presetManager.history = &history;
     presetManager.selectProgram(0); // a new instance sounds like, and reports, factory program 0
+    history.clear();                // which is not an edit
 }
 
 void TalmoAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
@@ -232,7 +237,10 @@ const juce::String TalmoAudioProcessor::getProgramName(int index)
 
 void TalmoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    talmo::hoststate::write(apvts, presetManager.currentIndex, destData);
+    talmo::hoststate::write(apvts, presetManager.currentIndex, destData, [this](juce::XmlElement& root) {
+        history.ab().writeTo(root);
+        talmo::editorscale::writeTo(root, editorScale);
+    });
     talmo::midilearnstate::addToBlob(midiLearn, destData);
 }
 
@@ -240,8 +248,21 @@ void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     // The selected program is not applied again: the parameter values come from the state alone.
     int index = 0;
-    if (talmo::hoststate::read(apvts, data, sizeInBytes, PresetManager::kNumPrograms - 1, index))
+    talmo::AbSounds pair;
+    float scale = 0.0f;
+    const auto takeChildren = [&](juce::XmlElement& root) {
+        pair = talmo::AbSounds::takeFrom(root, PresetManager::kNumPrograms - 1);
+        scale = talmo::editorscale::takeFrom(root, talmo::panel::editor.smallestScale, talmo::panel::editor.largestScale);
+    };
+    if (talmo::hoststate::read(apvts, data, sizeInBytes, PresetManager::kNumPrograms - 1, index, takeChildren))
+    {
         presetManager.currentIndex = index;
+        // The steps describe the sound the state replaced.
+        history.clear();
+        history.setAb(std::move(pair));
+        if (scale > 0.0f)
+            editorScale = scale;
+    }
     talmo::midilearnstate::readFromBlob(midiLearn, apvts.state, data, sizeInBytes);
 }
 

@@ -4,6 +4,7 @@
 #include "KickEngine.h"
 #include "Meters.h"
 #include "Params.h"
+#include "state/EditHistory.h"
 #include "state/MidiLearn.h"
 #include "state/MidiLearnState.h"
 #include "state/PresetManager.h"
@@ -60,6 +61,9 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     PresetManager presetManager;
+    talmo::EditHistory history;
+    /** The scale the editor was last shown at; 0 before it first opened. Kept in the saved state. */
+    float editorScale = 0.0f;
     talmo::Meters meters;
     std::atomic<bool> triggerRequested { false };
     /** MIDI events of the block being processed that reach the processor beside the host's buffer, at their

@@ -1,5 +1,6 @@
 #include "FileActions.h"
 
+#include "EditHistory.h"
 #include "XmlFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,6 +69,7 @@ bool importPreset(PresetManager& presets, const juce::File& chosen, const Messag
         report(sink, kBankWriteError);
         return false;
     }
+    const talmo::EditHistory::Group load(presets.history);
     presets.currentIndex = slot + PresetManager::kNumFactory;
     presets.apply(values);
     return true;

@@ -15,13 +15,18 @@ const juce::Identifier presetIndexId { "presetIndex" };
 const juce::Identifier stateVersionId { "stateVersion" };
 } // namespace
 
-void write(juce::AudioProcessorValueTreeState& apvts, int presetIndex, juce::MemoryBlock& dest)
+void write(juce::AudioProcessorValueTreeState& apvts, int presetIndex, juce::MemoryBlock& dest,
+           const ChildElements& addChildren)
 {
     auto state = apvts.copyState();
     state.setProperty(presetIndexId, presetIndex, nullptr);
     state.setProperty(stateVersionId, kStateVersion, nullptr);
     if (const auto xml = state.createXml())
+    {
+        if (addChildren)
+            addChildren(*xml);
         juce::AudioProcessor::copyXmlToBinary(*xml, dest);
+    }
 }
 
 std::unique_ptr<juce::XmlElement> readXml(const void* data, int sizeInBytes)
@@ -57,12 +62,14 @@ void keepParametersWithoutChild(juce::AudioProcessorValueTreeState& apvts, juce:
 }
 
 bool read(juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes, int maxIndex,
-          int& presetIndex)
+          int& presetIndex, const ChildElements& takeChildren)
 {
     const auto xml = readXml(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts.state.getType().toString()))
         return false;
 
+    if (takeChildren)
+        takeChildren(*xml);
     dropNonFiniteValues(*xml);
     keepParametersWithoutChild(apvts, *xml);
     const auto tree = juce::ValueTree::fromXml(*xml);

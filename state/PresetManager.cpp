@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "EditHistory.h"
 #include "FactoryPresets.h"
 #include "LetterFold.h"
 #include "ParamTable.h"
@@ -35,6 +36,7 @@ juce::File PresetManager::presetFolder()
 
 void PresetManager::apply(const Values& values)
 {
+    const talmo::EditHistory::Group load(history);
     const auto& table = talmo::allParams();
     for (size_t row = 0; row < table.size(); ++row)
     {
@@ -159,6 +161,7 @@ const talmo::PresetData& PresetManager::program(int index) const
 
 void PresetManager::selectProgram(int index)
 {
+    const talmo::EditHistory::Group load(history); // opened before the index changes: the step holds it
     const int k = juce::jlimit(0, kNumPrograms - 1, index);
     const auto& p = program(k);
     if (k >= kNumFactory && p.values.empty())

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace talmo
+{
+class EditHistory;
+}
+
 /** Owner of the factory presets, the 100 user slots and the selected program, and the only bridge between
     preset values and the live parameters. Program index: 0-99 factory presets, 100-199 user slots 0-99.
     The bank file is shared with the user's other instances: every change of a slot reads it again, applies
@@ -95,6 +100,8 @@ public:
     std::vector<talmo::PresetData> factoryPresets;
     Slots userSlots;
     int currentIndex = 0;
+    /** Records every load (selectProgram, apply) as one undo step; none records nothing. */
+    talmo::EditHistory* history = nullptr;
 
 private:
     /** 100 empty slots with the bank file read over them (none of it when it cannot be read). */

@@ -72,6 +72,14 @@ float EqDisplay::gainAtHeight(float y) const
 void EqDisplay::mouseDown(const juce::MouseEvent& e)
 {
     dragBand = bandNearest(e.position.x);
+    if (dragBand >= 0 && onBandGesture)
+        onBandGesture(dragBand, true);
+}
+
+void EqDisplay::mouseUp(const juce::MouseEvent&)
+{
+    if (dragBand >= 0 && onBandGesture)
+        onBandGesture(dragBand, false);
 }
 
 void EqDisplay::mouseDrag(const juce::MouseEvent& e)

@@ -24,6 +24,8 @@ public:
     std::function<float(double hz)> response;
     /** Asks for band 0 … 3 to be set to a gain in dB. */
     std::function<void(int band, float gainDb)> onBandChange;
+    /** A press that chose a band starts a drag of it, its release ends it. */
+    std::function<void(int band, bool starting)> onBandGesture;
 
     std::array<float, kBands> bandHz;
     int dragBand = -1; // chosen by the last press
@@ -45,6 +47,7 @@ public:
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
 private:

@@ -365,6 +365,7 @@ inline constexpr Bounds scopes[] = {
 };
 inline constexpr Bounds eqDisplay { 704, 537, 177, 92 };
 inline constexpr Bounds presetDisplay { 68, 104, 352, 88 };
+inline constexpr Bounds abSwitch { 321, 206, 98, 22 }; // the A/B pair, under SAVE and LOAD
 inline constexpr Bounds loadReadout { 974, 250, 150, 25 };
 
 enum class HotSpotRole

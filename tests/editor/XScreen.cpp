@@ -34,6 +34,8 @@ bool XScreen::ok() const
 
 namespace
 {
+constexpr int kChordStepMs = 5;
+
 void pressKeyCode(Display* d, KeyCode code, bool shift)
 {
     const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
@@ -52,6 +54,25 @@ void XScreen::key(const char* keySymName)
     if (!ok())
         return;
     pressKeyCode(x->display, XKeysymToKeycode(x->display, XStringToKeysym(keySymName)), false);
+}
+
+void XScreen::keyWith(std::initializer_list<const char*> held, const char* keySymName)
+{
+    if (!ok())
+        return;
+    const auto codeOf = [this](const char* name) { return XKeysymToKeycode(x->display, XStringToKeysym(name)); };
+    // Each change reaches the server on its own, as from a hand: the key is read with the modifiers down.
+    const auto send = [this](KeyCode code, bool down) {
+        XTestFakeKeyEvent(x->display, code, down ? True : False, CurrentTime);
+        XSync(x->display, False);
+        juce::Thread::sleep(kChordStepMs);
+    };
+    for (const char* name : held)
+        send(codeOf(name), true);
+    send(codeOf(keySymName), true);
+    send(codeOf(keySymName), false);
+    for (const char* name : held)
+        send(codeOf(name), false);
 }
 
 void XScreen::type(const juce::String& text)

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace talmo::test
@@ -22,6 +23,8 @@ public:
 
     /** A key by its X name ("Return", "Escape", "a"), pressed and released. */
     void key(const char* keySymName);
+    /** A key pressed while others are held ("Control_L", "Shift_L"). */
+    void keyWith(std::initializer_list<const char*> held, const char* keySymName);
     /** Each character of ASCII text as its key, with Shift for upper case. */
     void type(const juce::String& text);
     void moveTo(juce::Point<int> screen);

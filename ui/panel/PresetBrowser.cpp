@@ -1,5 +1,6 @@
 #include "PresetBrowser.h"
 
+#include "EditMenu.h"
 #include "state/FileChoosers.h"
 
 namespace talmo::panel
@@ -79,8 +80,7 @@ int stepPreset(PresetManager& presets, int step)
         idx = ((idx + step) % PresetManager::kNumPrograms + PresetManager::kNumPrograms) % PresetManager::kNumPrograms;
         if (idx < PresetManager::kNumFactory || !presets.program(idx).values.empty())
         {
-            presets.currentIndex = idx;
-            presets.apply(presets.program(idx).values);
+            presets.selectProgram(idx);
             break;
         }
     }
@@ -102,6 +102,7 @@ juce::PopupMenu browserMenu(const PresetManager& presets, int menu)
             m.addSubMenu("USER BANK", user);
             m.addSeparator();
             m.addItem(exportKickItem, "Export kick as WAV...");
+            addEditItems(m, presets.history);
             break;
         }
         case factoryMenu:
@@ -137,20 +138,17 @@ MenuOutcome applyMenuResult(PresetManager& presets, int r)
     MenuOutcome out;
     if (r >= factoryItemBase && r < factoryItemBase + PresetManager::kNumFactory)
     {
-        presets.currentIndex = r - factoryItemBase;
-        presets.apply(presets.program(presets.currentIndex).values);
+        presets.selectProgram(r - factoryItemBase);
         out.preview = true;
     }
     else if (r >= userItemBase && r < userItemBase + PresetManager::kNumUserSlots)
     {
         const int index = r - userItemBase + PresetManager::kNumFactory;
-        if (!presets.program(index).values.empty())
-        {
-            presets.currentIndex = index;
-            presets.apply(presets.program(index).values);
-        }
+        presets.selectProgram(index); // an empty slot is refused
         out.preview = true;
     }
+    else if (applyEditItem(presets.history, r))
+        out.preview = true;
     else if (talmo::fileactions::chooserFor(r, presets, presets.folder()))
         out.fileCommand = r;
     else if (r == deleteUserItem)
