@@ -16,6 +16,7 @@ constexpr double kOffDiagonalTolerance = 1e-22;
 constexpr double kLeastStep = 2e-4;   // below this no coordinate moves a setting audibly
 constexpr double kLargestStep = 0.5;  // half the box: a wider step only reflects
 constexpr double kLeastEigenvalue = 1e-20;
+constexpr int kGenerationsPerDecomposition = 2; // the covariance changes little in one generation
 
 double reflectedIntoBox(double x)
 {
@@ -183,15 +184,14 @@ LocalResult evolutionSearch(const BatchObjective& objective, const std::vector<d
             }
         sigma = std::clamp(sigma * std::exp(cs / ds * (psNorm / chiN - 1.0)), 0.0, kLargestStep);
 
-        auto work = cov;
-        symmetricEigen(work, n, values, basis);
-        double largest = 0;
-        for (size_t j = 0; j < n; ++j)
+        if (generation % kGenerationsPerDecomposition == kGenerationsPerDecomposition - 1)
         {
-            scale[j] = std::sqrt(std::max(values[j], kLeastEigenvalue));
-            largest = std::max(largest, scale[j]);
+            auto work = cov;
+            symmetricEigen(work, n, values, basis);
+            for (size_t j = 0; j < n; ++j)
+                scale[j] = std::sqrt(std::max(values[j], kLeastEigenvalue));
         }
-        if (sigma * largest < kLeastStep)
+        if (sigma * *std::max_element(scale.begin(), scale.end()) < kLeastStep)
             break;
     }
     return best;

@@ -27,16 +27,17 @@ namespace
 constexpr int kStarts = 8;
 constexpr int kBodyEvaluations = 125; // from each start, on the body and the levels alone
 constexpr double kStartStep = 0.12;
-constexpr int kWideEvaluations = 3500; // the evolution strategy from the closest start
+constexpr int kWideEvaluations = 3000; // the evolution strategy from the closest start
 constexpr double kWideStep = 0.1;
-constexpr int kNarrowEvaluations = 1000; // and again from its end, its shape learnt anew at a finer scale
+constexpr int kNarrowEvaluations = 800; // and again from its end, its shape learnt anew at a finer scale
 constexpr double kNarrowStep = 0.03;
 constexpr int kPopulation = 16;
 constexpr unsigned kWideSeed = 1, kNarrowSeed = 2;
 constexpr int kPolishes = 4;
-constexpr int kPolishEvaluations = 400;
+constexpr int kPolishEvaluations = 250;
 constexpr double kPolishSteps[kPolishes] = { 0.06, 0.03, 0.015, 0.008 };
-constexpr int kFinalCandidates = 6;
+constexpr int kFinalCandidates = 4;  // search results judged at the final rate, each also retuned
+constexpr int kFactoryFinalists = 6; // the closest presets judged there too
 constexpr const char* kBodyAndLevels[] = { "l1_tune", "l1_penv", "l1_ptime", "l1_decay", "l1_drive", "l1_vol",
                                            "l2_tune", "l2_decay", "l2_vol",  "l3_vol" };
 constexpr int kRetunedEvaluations = 200;
@@ -189,7 +190,7 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
             if (c)
                 finalists.push_back(*c);
     }
-    const size_t presetFinalists = std::min<size_t>(kFinalCandidates, order.size());
+    const size_t presetFinalists = std::min<size_t>(kFactoryFinalists, order.size());
     std::vector<double> finalDistances(finalists.size() + presetFinalists);
     const size_t finalSamples = finalDistance.spanSamples() + static_cast<size_t>(SharedSearch::kRenderMarginSeconds * result.finalRate);
     pool.run(finalDistances.size(), [&](size_t i, EngineRender& render) {
