@@ -25,18 +25,24 @@ namespace talmo::match
 namespace
 {
 constexpr int kStarts = 8;
-constexpr int kStartEvaluations = 500;
+constexpr int kBodyEvaluations = 125; // from each start, on the body and the levels alone
 constexpr double kStartStep = 0.12;
+constexpr int kWideEvaluations = 3000; // the evolution strategy from the closest start
+constexpr double kWideStep = 0.1;
+constexpr int kNarrowEvaluations = 800; // and again from its end, its shape learnt anew at a finer scale
+constexpr double kNarrowStep = 0.03;
+constexpr int kPopulation = 16;
+constexpr unsigned kWideSeed = 1, kNarrowSeed = 2;
 constexpr int kPolishes = 4;
-constexpr int kPolishEvaluations = 400;
+constexpr int kPolishEvaluations = 250;
 constexpr double kPolishSteps[kPolishes] = { 0.06, 0.03, 0.015, 0.008 };
-constexpr int kFinalCandidates = 6;
-constexpr double kBodyShare = 0.25;  // of a start's budget, spent on the body and the levels first
+constexpr int kFinalCandidates = 4;  // search results judged at the final rate, each also retuned
+constexpr int kFactoryFinalists = 6; // the closest presets judged there too
 constexpr const char* kBodyAndLevels[] = { "l1_tune", "l1_penv", "l1_ptime", "l1_decay", "l1_drive", "l1_vol",
                                            "l2_tune", "l2_decay", "l2_vol",  "l3_vol" };
 constexpr int kRetunedEvaluations = 200;
 constexpr double kPitchMissCents = 10.0;
-constexpr double kPitchMissPenaltyDb = 0.25; // a finalist whose settled pitch misses by more is chosen only when this much closer
+constexpr double kPitchMissPenaltyDb = 1.0; // a finalist whose settled pitch misses by more is chosen only when this much closer
 
 /** The layers as they sound: a muted layer, or one left out by another's solo, becomes silent by its
     volume, so that the search can bring it in; mute and solo are then off. */
@@ -94,11 +100,14 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
     const auto searchReference = resampled(request.reference, request.sampleRate, result.searchRate);
     const KickDistance searchDistance(searchReference, result.searchRate, request.spanSeconds);
 
-    const int startBudget = budgetOf(kStartEvaluations, request.effort);
+    const int bodyBudget = budgetOf(kBodyEvaluations, request.effort);
     const int polishBudget = budgetOf(kPolishEvaluations, request.effort);
     const int starts = std::min<int>(kStarts, static_cast<int>(factory.size()));
-    const int planned = static_cast<int>(factory.size()) + 2 * starts + starts * (startBudget + SharedSearch::kSwitchTries) + kPolishes * polishBudget +
-                      kFinalCandidates * budgetOf(kRetunedEvaluations, request.effort);
+    const int wideBudget = budgetOf(kWideEvaluations, request.effort);
+    const int narrowBudget = budgetOf(kNarrowEvaluations, request.effort);
+    const int planned = static_cast<int>(factory.size()) + 2 * starts + starts * bodyBudget +
+                        wideBudget + narrowBudget + SharedSearch::kSwitchTries + kPolishes * polishBudget +
+                        kFinalCandidates * budgetOf(kRetunedEvaluations, request.effort);
     SharedSearch search(searchDistance, space, planned, progress, cancel);
     WorkPool pool(threads);
 
@@ -127,23 +136,24 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
     });
     result.startDistance = search.best().distance;
 
-    // From every start: the body and the levels, the whole space, the switches; then finer searches
-    // around the best two.
+    // From every start the body and the levels; from the closest of those the whole space by an evolution
+    // strategy, wide and then narrow, and the switches; then finer local searches around its end.
     std::vector<int> bodyAndLevels;
     for (const char* id : kBodyAndLevels)
         bodyAndLevels.push_back(space.indexOf(id));
-    const int bodyBudget = std::max(1, static_cast<int>(kBodyShare * startBudget));
-    std::vector<Candidate> searched(startSounds.size());
+    std::vector<Candidate> bodied(startSounds.size());
     pool.run(startSounds.size(), [&](size_t i, EngineRender& render) {
-        auto c = search.descend(startSounds[i], render, { bodyBudget, kStartStep }, bodyAndLevels);
-        c = search.descend(c, render, { startBudget - bodyBudget, kStartStep });
-        searched[i] = search.flipSwitches(c, render);
+        bodied[i] = search.descend(startSounds[i], render, { bodyBudget, kStartStep }, bodyAndLevels);
     });
-    std::sort(searched.begin(), searched.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    const auto closest = *std::min_element(bodied.begin(), bodied.end(),
+                                           [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    auto evolved = search.evolve(closest, pool, { wideBudget, kWideStep, kPopulation, kWideSeed });
+    evolved = search.evolve(evolved, pool, { narrowBudget, kNarrowStep, kPopulation, kNarrowSeed });
+    EngineRender switchRender;
+    std::vector<Candidate> searched { search.flipSwitches(evolved, switchRender) };
     std::vector<Candidate> polished(kPolishes);
     pool.run(polished.size(), [&](size_t i, EngineRender& render) {
-        const auto& start = searched[std::min(i % 2, searched.size() - 1)];
-        polished[i] = search.descend(start, render, { polishBudget, kPolishSteps[i] });
+        polished[i] = search.descend(searched.front(), render, { polishBudget, kPolishSteps[i] });
     });
     result.searchDistance = search.best().distance;
     result.evaluations = search.evaluations();
@@ -180,7 +190,7 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
             if (c)
                 finalists.push_back(*c);
     }
-    const size_t presetFinalists = std::min<size_t>(kFinalCandidates, order.size());
+    const size_t presetFinalists = std::min<size_t>(kFactoryFinalists, order.size());
     std::vector<double> finalDistances(finalists.size() + presetFinalists);
     const size_t finalSamples = finalDistance.spanSamples() + static_cast<size_t>(SharedSearch::kRenderMarginSeconds * result.finalRate);
     pool.run(finalDistances.size(), [&](size_t i, EngineRender& render) {

@@ -52,11 +52,14 @@ struct MatchResult
 
 /** Searches TALMO's parameters for the sound closest to the reference (KickDistance). Steps: every factory
     preset is compared; the closest few become starts, each also with the body's pitch, sweep and decay
-    measured from the reference (BodyEstimate) written over it; from each start a bounded derivative-free
-    search (NLopt BOBYQA) moves the SearchSpace, at kSearchRate; the best results are polished by a second,
-    finer search; the closest few candidates are compared again at the reference's own rate, which picks
-    the match. The work is spread over the threads; when cancel becomes true the search stops and the best
-    so far is the result. No JUCE and no file access: safe off the message thread. */
+    measured from the reference (BodyEstimate) written over it, and each moved on the body and the levels
+    alone by a short local search (NLopt BOBYQA); from the closest of them an evolution strategy
+    (EvolutionSearch) moves the whole SearchSpace, wide and then narrow, at kSearchRate, with each
+    generation spread over the threads; the switches are tried; local searches of finer steps polish its
+    end; the closest few candidates, also retuned to the reference's settled pitch, are compared again at
+    the reference's own rate, which picks the match (one whose settled pitch misses is picked only when
+    clearly closer). When cancel becomes true the search stops and the best so far is the result. No JUCE
+    and no file access: safe off the message thread. */
 MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progress = {},
                       const std::atomic<bool>* cancel = nullptr);
 

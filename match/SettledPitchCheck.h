@@ -26,7 +26,7 @@ inline std::vector<float> fromOnset(const std::vector<float>& mono, int rate)
 class SettledPitchCheck
 {
 public:
-    static constexpr int kPitchCorrections = 2;
+    static constexpr int kPitchCorrections = 4;
     static constexpr double kCorrectedCents = 3.0; // a settled pitch closer than this is left as it is
     static constexpr double kMarginSeconds = 0.05;
 

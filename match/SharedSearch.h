@@ -2,10 +2,12 @@
 // Internal to the search: the state its threads share. Not part of the library's interface.
 
 #include "EngineRender.h"
+#include "EvolutionSearch.h"
 #include "KickDistance.h"
 #include "KickMatch.h"
 #include "LocalSearch.h"
 #include "SearchSpace.h"
+#include "WorkPool.h"
 
 #include <nlopt.hpp>
 
@@ -87,6 +89,22 @@ public:
         }
         const auto found = localSearch(objectiveFrom(start.sound, render, only), x0, start.distance, budget);
         return { space.apply(start.sound, expanded(start.sound, found.x, only)), found.distance };
+    }
+
+    /** An evolution strategy over the whole space from a start, each generation spread over the pool. */
+    Candidate evolve(const Candidate& start, WorkPool& pool, const EvolutionBudget& budget)
+    {
+        const auto objective = [&](const std::vector<std::vector<double>>& points) {
+            std::vector<double> distances(points.size(), kUnplayable);
+            pool.run(points.size(), [&](size_t k, EngineRender& render) {
+                if (cancelled())
+                    throw nlopt::forced_stop();
+                distances[k] = evaluate(space.apply(start.sound, points[k]), render);
+            });
+            return distances;
+        };
+        const auto found = evolutionSearch(objective, space.coordinates(start.sound), start.distance, budget);
+        return { space.apply(start.sound, found.x), found.distance };
     }
 
     /** The switches and the overdrive's character, one at a time, each kept when it brings the sound closer. */

@@ -25,12 +25,13 @@ void matchOneSecond(benchmark::State& state)
     request.reference = reference;
     request.sampleRate = kRate;
     request.threads = static_cast<int>(state.range(0));
-    double distance = 0;
+    MatchResult result;
     for (auto _ : state)
-        distance = matchKick(request).distance;
+        result = matchKick(request);
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["distance_dB"] = distance;
+    state.counters["distance_dB"] = result.distance;
+    state.counters["evaluations"] = result.evaluations;
     state.counters["max_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 } // namespace

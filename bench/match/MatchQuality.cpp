@@ -4,6 +4,7 @@
 #include "KickMatch.h"
 #include "FactoryPresets.h"
 #include "TestKicks.h"
+#include "SearchSpace.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@ namespace
 constexpr int kRate = 48000;
 constexpr double kMaxRenderSeconds = 4.0;
 constexpr unsigned kSeed = 20261230;
+constexpr double kFarCoordinate = 0.1;
 
 struct Row
 {
@@ -38,7 +40,7 @@ double quantile(std::vector<double> v, double q)
 }
 
 Row matchFile(const std::string& name, const std::string& path, int threads, double effort,
-              const std::vector<talmo::PresetData>& factory = {})
+              const std::vector<talmo::PresetData>& factory = {}, const talmo::Params* made = nullptr)
 {
     const auto audio = readAudioFile(path);
     MatchRequest request;
@@ -49,6 +51,18 @@ Row matchFile(const std::string& name, const std::string& path, int threads, dou
     request.factory = factory;
     const auto started = std::chrono::steady_clock::now();
     const auto result = matchKick(request);
+    if (made != nullptr)
+    {
+        // The searched settings that ended far from the made sound's, and its switches against the match's.
+        const SearchSpace space;
+        const auto truth = space.coordinates(*made), found = space.coordinates(result.sound);
+        for (size_t k = 0; k < truth.size(); ++k)
+            if (std::fabs(truth[k] - found[k]) > kFarCoordinate)
+                std::printf("    %-12s made %.3f  matched %.3f\n", space.parameters()[k]->id, truth[k], found[k]);
+        std::printf("    switches made / matched: od_mode %d / %d, od_clip %d / %d, bc_softclip %d / %d, lm_softclip %d / %d\n",
+                    made->odMode, result.sound.odMode, made->odClip, result.sound.odClip, made->bcSoftclip,
+                    result.sound.bcSoftclip, made->lmSoftclip, result.sound.lmSoftclip);
+    }
     Row row;
     row.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     row.factory = result.factoryDistance;
@@ -78,6 +92,7 @@ int main(int argc, char** argv)
     int randomCount = 50, factoryCount = 20;
     std::string folder = "/tmp";
     bool fromOwnPreset = false; // start from the preset each made sound was made from (a test of the search alone)
+    bool showSettings = false;  // list where each match's settings ended far from the made sound's
     std::vector<std::string> recorded;
     for (int i = 1; i < argc; ++i)
     {
@@ -93,6 +108,8 @@ int main(int argc, char** argv)
             factoryCount = std::atoi(next().c_str());
         else if (a == "--from-own-preset")
             fromOwnPreset = true;
+        else if (a == "--settings")
+            showSettings = true;
         else if (a == "--folder")
             folder = next();
         else
@@ -122,7 +139,7 @@ int main(int argc, char** argv)
         std::vector<talmo::PresetData> own;
         if (fromOwnPreset)
             own.push_back(talmo::buildFactoryPresets()[made[i].base]);
-        const auto row = matchFile(made[i].name, path, threads, effort, own);
+        const auto row = matchFile(made[i].name, path, threads, effort, own, showSettings ? &made[i].sound : nullptr);
         std::remove(path.c_str());
         distances.push_back(row.match);
         cents.push_back(std::isfinite(row.cents) ? std::fabs(row.cents) : 1e9);
