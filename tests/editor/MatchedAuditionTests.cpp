@@ -71,6 +71,7 @@ TEST_F(Browser, MatchedAuditionBringsEachPresetToTheTargetUntilAControlMoves)
     {
         TalmoAudioProcessor unmatched;
         unmatched.setCurrentProgram(96);
+        unmatched.editorScale = processor->editorScale; // the open editor's size is saved too
         unmatched.getStateInformation(plainState);
     }
     EXPECT_EQ(matchedState, plainState);
