@@ -3,6 +3,7 @@
 #include "DesktopPanel.h"
 
 #include "ui/MainDisplay.h"
+#include "ui/panel/DraggedKicks.h"
 #include "ui/panel/KickDrag.h"
 #include "ui/panel/KickRender.h"
 
@@ -83,5 +84,6 @@ TEST_F(KickDragInput, APressAuditionsAndAMovePastTheThresholdDragsTheKicksFile)
         ASSERT_TRUE(file.loadFileAsData(bytes));
         EXPECT_TRUE(bytes == talmo::panel::kickWav(*talmo::panel::kickProcessor(processor->presetManager.snapshot())))
             << "the file is the current kick";
+        EXPECT_EQ(file.getParentDirectory(), talmo::panel::draggedKicksFolder()) << "kept where it stays";
     }
 }

@@ -10,6 +10,7 @@
 #include "tools/render/PitchEstimator.h"
 #include "ui/panel/BodyPitch.h"
 #include "ui/panel/BodyTune.h"
+#include "ui/panel/DraggedKicks.h"
 #include "ui/panel/KickExport.h"
 #include "ui/panel/KickFileCache.h"
 #include "ui/panel/KickRender.h"
@@ -209,6 +210,48 @@ TEST(KickFolders, OnlyThoseOfProcessesThatNoLongerRunAreSweptAway)
     for (const auto& [name, kept] : cases)
         EXPECT_EQ(temporary.folder.getChildFile(name).isDirectory(), kept) << name;
     EXPECT_TRUE(temporary.folder.getChildFile(own).isDirectory()) << "this process's own";
+}
+
+TEST(DraggedKicks, AreKeptUnderTheirNameNeverChangedAndTheSameBytesAreUsedAgain)
+{
+    const cli::test::ScratchFolder scratch;
+    const auto rendered = [&](const char* folder, const char* bytes) {
+        const auto file = scratch.folder.getChildFile(folder).getChildFile("BOLT GUN.wav");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText(bytes);
+        return file;
+    };
+    const auto kept = scratch.folder.getChildFile("Dragged kicks");
+    const struct
+    {
+        const char* what;
+        const char* bytes;
+        const char* keptAs;
+    } cases[] = {
+        { "a first drag", "first sound", "BOLT GUN.wav" },
+        { "the same sound again", "first sound", "BOLT GUN.wav" },
+        { "another sound of the same name", "second sound", "BOLT GUN 2.wav" },
+        { "a third", "third sound", "BOLT GUN 3.wav" },
+        { "the second again", "second sound", "BOLT GUN 2.wav" },
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        const auto file = rendered(("render-" + juce::String(++n)).toRawUTF8(), c.bytes);
+        const auto handed = panel::keepDraggedKick(file, kept);
+        EXPECT_EQ(handed, kept.getChildFile(c.keptAs)) << c.what;
+        EXPECT_EQ(handed.loadFileAsString(), c.bytes) << c.what;
+        file.getParentDirectory().deleteRecursively(); // the render's folder goes with its panel
+        EXPECT_TRUE(handed.existsAsFile()) << c.what;
+    }
+    EXPECT_EQ(kept.getChildFile("BOLT GUN.wav").loadFileAsString(), "first sound") << "never changed";
+    EXPECT_EQ(kept.findChildFiles(juce::File::findFiles, false).size(), 3) << "nothing else left there";
+
+    // Where no copy can be made the render's own file still goes.
+    const auto file = rendered("render-last", "a sound");
+    const auto blocked = scratch.folder.getChildFile("a file, not a folder");
+    ASSERT_TRUE(blocked.replaceWithText("x"));
+    EXPECT_EQ(panel::keepDraggedKick(file, blocked), file);
 }
 
 TEST_F(KickFile, ASoundAskedForBeforeTheLastOneWasWrittenIsTheOneDelivered)

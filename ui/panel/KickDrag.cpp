@@ -1,5 +1,7 @@
 #include "ui/panel/KickDrag.h"
 
+#include "ui/panel/DraggedKicks.h"
+
 namespace talmo::panel
 {
 
@@ -51,8 +53,9 @@ void KickDrag::hand(const juce::File& file)
     if (!pending)
         return; // released before the file was written
     pending = false;
+    // The render's own file goes with its panel; the one handed to another application stays.
     if (file.existsAsFile() && startDrag)
-        startDrag(juce::StringArray(file.getFullPathName()), source);
+        startDrag(juce::StringArray(keepDraggedKick(file, draggedKicksFolder()).getFullPathName()), source);
 }
 
 } // namespace talmo::panel
