@@ -177,6 +177,11 @@ void Lv2Host::noteOn(int frame, int note, int velocity)
     pending.push_back({ frame, { 0x90, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity) } });
 }
 
+void Lv2Host::controller(int frame, int number, int value)
+{
+    pending.push_back({ frame, { 0xB0, static_cast<unsigned char>(number), static_cast<unsigned char>(value) } });
+}
+
 void Lv2Host::writeInput()
 {
     auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(atomIn.data());

@@ -28,6 +28,8 @@ public:
 
     /** Queues a MIDI note-on for the next run, at a frame of that block. */
     void noteOn(int frame, int note, int velocity = 100);
+    /** Queues a MIDI controller change (channel 1) for the next run, at a frame of that block. */
+    void controller(int frame, int number, int value);
 
     /** Runs one block; the output lands in left/right, and every patch:Set on the plug-in's output updates
         reportedValues(). The same as writeInput, runPlugin and readOutput in turn. */

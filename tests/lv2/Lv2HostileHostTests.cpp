@@ -106,7 +106,9 @@ TEST(Lv2HostileHost, AStateWhoseSizeFieldCannotBeRightIsRefusedAndTheSoundStays)
     };
     for (const auto& c : cases)
     {
-        const auto hostile = std::regex_replace(text, stateString, std::string("$1") + c.stateString + "\"");
+        // "$01": a case's leading digits would make "$1" a reference to a later group.
+        const auto hostile = std::regex_replace(text, stateString, std::string("$01") + c.stateString + "\"");
+        ASSERT_NE(hostile.find(std::string("StateString> \"") + c.stateString + "\""), std::string::npos) << c.what;
         LilvState* state = host.stateFromText(hostile);
         ASSERT_NE(state, nullptr) << c.what;
         host.restoreState(state);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <regex>
 #include <string>
 
 using talmo::test::Lv2Host;
@@ -165,4 +167,54 @@ TEST(Lv2Parameters, RunningWithNotesRequestsAndValueChangesAllocatesNothing)
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(host.reportedValues().size(), talmo::allParams().size());
+}
+
+TEST(Lv2Parameters, ALearntControllerInASavedStateMovesItsParameterFromItsFrameAndTheHostIsTold)
+{
+    // The state a session saved after L1 TUNE learnt controller 74, restored into a plug-in the host runs.
+    constexpr int kController = 74, kFrame = 100;
+    juce::MemoryBlock learnt;
+    {
+        TalmoAudioProcessor processor;
+        processor.midiLearn.assign(kController, talmo::paramIndex("l1_tune"));
+        processor.getStateInformation(learnt);
+    }
+    Lv2Host host(TALMO_LV2_BUNDLE, TALMO_LV2_URI), reference(TALMO_LV2_BUNDLE, TALMO_LV2_URI);
+    ASSERT_TRUE(host.instantiate(48000, kBlock));
+    ASSERT_TRUE(reference.instantiate(48000, kBlock));
+    LilvState* saved = host.saveState();
+    ASSERT_NE(saved, nullptr);
+    const std::regex stateString("(StateString> \")[^\"]*\"");
+    const auto text = host.stateText(saved);
+    lilv_state_free(saved);
+    ASSERT_TRUE(std::regex_search(text, stateString)) << text;
+    const auto encoded = learnt.toBase64Encoding().toStdString();
+    LilvState* withMap = host.stateFromText(std::regex_replace(text, stateString, "$01" + encoded + "\""));
+    ASSERT_NE(withMap, nullptr);
+    host.restoreState(withMap);
+    lilv_state_free(withMap);
+
+    // The controller at its lowest from frame kFrame on, against the same kick without it.
+    const auto& tune = talmo::allParams()[static_cast<size_t>(talmo::paramIndex("l1_tune"))];
+    host.noteOn(0, 36);
+    host.controller(kFrame, kController, 0);
+    host.run(kBlock);
+    reference.noteOn(0, 36);
+    reference.run(kBlock);
+    const auto& heard = host.left();
+    const auto& plain = reference.left();
+    EXPECT_TRUE(std::equal(heard.begin(), heard.begin() + kFrame, plain.begin())) << "nothing moves before its frame";
+    EXPECT_FALSE(std::equal(heard.begin() + kFrame, heard.end(), plain.begin() + kFrame)) << "the tune moves at its frame";
+
+    // The host hears of the new value from the plug-in, which tells it from its message thread.
+    bool told = false;
+    for (int i = 0; i < 200 && !told; ++i)
+    {
+        juce::Thread::sleep(5);
+        host.requestValue(propertyUri("l1_tune"));
+        host.run(kBlock);
+        const auto it = host.reportedValues().find(propertyUri("l1_tune"));
+        told = it != host.reportedValues().end() && it->second == tune.minValue;
+    }
+    EXPECT_TRUE(told) << "l1_tune reported at " << tune.minValue;
 }
