@@ -218,12 +218,18 @@ TEST_F(Screenshot, EachKnobPointerSitsInsideItsPhotographedBody)
 
 TEST_F(Screenshot, BrowserMenusAndTheSaveDialogTakeThePanelsLook)
 {
-    const auto shotOfMenuWindow = [this](const juce::String& file) {
+    const auto menuWindow = [this]() -> juce::Component* {
         auto& desktop = juce::Desktop::getInstance();
         juce::Component* top = nullptr;
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* c = desktop.getComponent(i); c != editor.get() && c->isVisible())
                 top = c;
+        return top;
+    };
+    const auto shotOfMenuWindow = [&](const juce::String& file) {
+        // A loaded machine shows the menu later.
+        pumpUntil([&] { return menuWindow() != nullptr; });
+        auto* top = menuWindow();
         if (top == nullptr)
             return juce::Image();
         auto image = top->createComponentSnapshot(top->getLocalBounds(), true, 1.0f);

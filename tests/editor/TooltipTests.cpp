@@ -111,12 +111,14 @@ TEST_F(Tooltips, TheValueMenuTheFieldAndATipTakeThePanelsLook)
     const auto at = centreOf(*knob);
     knob->mouseDown(mouseEvent(*knob, at, at, juce::ModifierKeys::rightButtonModifier));
     knob->mouseUp(mouseEvent(*knob, at, at, juce::ModifierKeys::rightButtonModifier));
-    pumpMessages(100);
     juce::Component* menuWindow = nullptr;
     auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent(i); c != editor.get() && c->isVisible() && c->getWidth() > 0)
-            menuWindow = c;
+    pumpUntil([&] { // a loaded machine shows the menu later
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent(i); c != editor.get() && c->isVisible() && c->getWidth() > 0)
+                menuWindow = c;
+        return menuWindow != nullptr;
+    });
     ASSERT_NE(menuWindow, nullptr);
     const auto menu = menuWindow->createComponentSnapshot(menuWindow->getLocalBounds(), true, 1.0f);
     savePng(menu, artefacts().getChildFile("value-menu.png"));
