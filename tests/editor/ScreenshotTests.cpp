@@ -227,8 +227,6 @@ TEST_F(Screenshot, BrowserMenusAndTheSaveDialogTakeThePanelsLook)
         return top;
     };
     const auto shotOfMenuWindow = [&](const juce::String& file) {
-        // A loaded machine shows the menu later.
-        pumpUntil([&] { return menuWindow() != nullptr; });
         auto* top = menuWindow();
         if (top == nullptr)
             return juce::Image();
@@ -247,13 +245,19 @@ TEST_F(Screenshot, BrowserMenusAndTheSaveDialogTakeThePanelsLook)
     for (const auto& [menu, file] : { std::pair { talmo::panel::factoryMenu, "menu-factory.png" },
                                       std::pair { talmo::panel::loadMenu, "menu-load.png" } })
     {
-        panel().showBrowser(menu);
-        pumpMessages(100);
+        // A menu closes itself when its application loses the focus, which another test's window on the same
+        // display can take: it is opened again then.
+        for (int attempt = 0; attempt < 3 && menuWindow() == nullptr; ++attempt)
+        {
+            editor->toFront(true);
+            panel().showBrowser(menu);
+            pumpUntil([&] { return menuWindow() != nullptr; });
+        }
         const auto image = shotOfMenuWindow(file);
         ASSERT_TRUE(image.isValid()) << file;
         EXPECT_EQ(image.getPixelAt(image.getWidth() / 2, image.getHeight() - 4), menuBackground) << file;
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages(50);
+        pumpUntil([&] { return menuWindow() == nullptr; });
     }
 
     panel().openSaveDialog();
