@@ -32,8 +32,6 @@ constexpr float kStarInner = 0.45f;
 constexpr int kWheelRows = 3;
 constexpr juce::juce_wchar kStarKey = '*';
 
-const juce::Colour kGlassTop { 0xff071119 };
-const juce::Colour kGlassBottom { 0xff02080d };
 const juce::Colour kRule = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x38));
 const juce::Colour kSelection = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x2c));
 const juce::Colour kSelectionEdge = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x70));
@@ -71,7 +69,7 @@ bool isSearchCharacter(juce::juce_wchar c)
 } // namespace
 
 BrowserScreen::BrowserScreen(const PresetManager& presetManager, BrowserSettings& browserSettings)
-    : Screen(kCurvature), presets(presetManager), settings(browserSettings)
+    : Screen(kCurvature), presets(presetManager), settings(browserSettings), face("browser_face")
 {
     setWantsKeyboardFocus(true);
     setMouseClickGrabsKeyboardFocus(true);
@@ -260,8 +258,7 @@ void BrowserScreen::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWhe
 
 void BrowserScreen::paint(juce::Graphics& g)
 {
-    g.setGradientFill(juce::ColourGradient(kGlassTop, 0, 0, kGlassBottom, 0, static_cast<float>(getHeight()), false));
-    g.fillPath(facePath());
+    face.draw(g, 0, getLocalBounds().toFloat(), 1.0f);
 
     paintBar(g);
     const int last = std::min(static_cast<int>(listed.size()), top + visibleRows());
