@@ -103,7 +103,7 @@ inline constexpr PanelAsset assets[] = {
     { "master",       920,    551,   110, 110, 72, 18, false },
     { "ab_a",         321,    205,   46,  26,  2, 2, false },
     { "ab_b",         373,    205,   46,  26,  2, 2, false },
-    { "browser_face", 490,    48,    364, 221, 1, 1, false },
+    { "browser_face", 486,    44,    372, 229, 1, 1, false }, // the main screen and a margin of its bezel
     { "led_lamp",     845.5f, 153.5f, 187, 187, 1, 1, false },
     { "led_clip1",    394.5f, 334.5f, 71,  71,  1, 1, false },
     { "led_clip2",    817.5f, 334.5f, 71,  71,  1, 1, false },
@@ -171,7 +171,7 @@ inline constexpr ImageResource images[] = {
     { "ab_a",         ImageKind::jpeg, 184, 52 },
     { "ab_b",         ImageKind::jpeg, 184, 52 },
     { "background",   ImageKind::jpeg, 2688, 1428 },
-    { "browser_face", ImageKind::jpeg, 728, 442 },
+    { "browser_face", ImageKind::jpeg, 744, 458 },
     { "dirtclip",     ImageKind::jpeg, 136, 100 },
     { "glass_eq",     ImageKind::png,  354, 184 },
     { "glass_main",   ImageKind::png,  728, 442 },

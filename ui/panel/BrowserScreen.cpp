@@ -3,6 +3,8 @@
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/GlowText.h"
+#include "ui/Images.h"
+#include "ui/PanelLayout.h"
 
 #include <algorithm>
 
@@ -31,6 +33,7 @@ constexpr float kCorner = 3.0f;
 constexpr float kStarInner = 0.45f;
 constexpr int kWheelRows = 3;
 constexpr juce::juce_wchar kStarKey = '*';
+constexpr const char* kFaceName = "browser_face";
 
 const juce::Colour kRule = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x38));
 const juce::Colour kSelection = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x2c));
@@ -69,7 +72,7 @@ bool isSearchCharacter(juce::juce_wchar c)
 } // namespace
 
 BrowserScreen::BrowserScreen(const PresetManager& presetManager, BrowserSettings& browserSettings)
-    : Screen(kCurvature), presets(presetManager), settings(browserSettings), face("browser_face")
+    : Screen(kCurvature), presets(presetManager), settings(browserSettings)
 {
     setWantsKeyboardFocus(true);
     setMouseClickGrabsKeyboardFocus(true);
@@ -104,6 +107,8 @@ juce::Rectangle<int> BrowserScreen::favouritesToggle() const
 
 void BrowserScreen::open(bool userBank)
 {
+    if (!face.image.isValid())
+        face = talmo::ui::Strip(kFaceName); // decoded when first shown, not with the panel
     settings.read();
     top = 0;
     refresh();
@@ -258,7 +263,10 @@ void BrowserScreen::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWhe
 
 void BrowserScreen::paint(juce::Graphics& g)
 {
-    face.draw(g, 0, getLocalBounds().toFloat(), 1.0f);
+    // The picture reaches onto the bezel around the screen, where it eases into the background; that margin
+    // falls outside this component.
+    if (const auto* row = talmo::ui::Images::asset(kFaceName))
+        face.draw(g, 0, { row->x - mainDisplay.x, row->y - mainDisplay.y, row->w, row->h }, 1.0f);
 
     paintBar(g);
     const int last = std::min(static_cast<int>(listed.size()), top + visibleRows());
