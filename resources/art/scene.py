@@ -66,7 +66,7 @@ class Unit:
         self.lever = self.grounded_asset("lever", lambda: parts.lever(design.asset_bounds("lever"), m))
         self.caps, self.cap_height = {}, {}
         for n in buttons + list(AB_KEYS):
-            blue = not n.startswith("solo")
+            blue = not n.startswith("solo")  # mute and the A/B keys light blue, solo amber
             colour = srgb(MUTE_BLUE) if blue else srgb(SOLO_AMBER)
             off = (0.035, 0.038, 0.042) if blue else (0.042, 0.038, 0.032)
             self.caps[n] = self.grounded_asset(n, lambda: parts.push_button(
@@ -158,14 +158,15 @@ class Unit:
             b = d.screens[name]
             self.grounded(b["x"] + b["w"] / 2, b["y"] + b["h"] / 2,
                           lambda: parts.screen(name, b, self.mats, face, pad=SCREEN_BEZEL - 1.0))
-        # The main screen's face again without its grid, for the browser's picture; it waits below the panel.
+        # The main screen's face again without its grid, for the browser's picture; at rest it waits below the
+        # panel.
         path = os.path.join(workdir, "face_main_blank.png")
         printing.screen_face(d.screens["main"], SCREEN_CURVATURE["main"], [], [], path)
         blank = self.mats.face("face_main_blank", path, SCREEN_GLOW, 0.05, 0.6, 0.02)
         b = d.screens["main"]
         self.blank_face = self.grounded(b["x"] + b["w"] / 2, b["y"] + b["h"] / 2,
                                         lambda: parts.screen_face("main_blank_face", b, blank))
-        self.blank_height = self.blank_face.location.z
+        self.face_height = self.blank_face.location.z
         self.grid_face = bpy.data.objects["main_face"]
         path = os.path.join(workdir, "face_preset.png")
         printing.preset_face(d, path)
@@ -243,8 +244,8 @@ class Unit:
 
     def set_blank_face(self, shown):
         """The main screen with its unprinted face in place of the gridded one."""
-        self.blank_face.location.z = self.blank_height if shown else BELOW_PANEL
-        self.grid_face.location.z = BELOW_PANEL if shown else self.blank_height
+        self.blank_face.location.z = self.face_height if shown else BELOW_PANEL
+        self.grid_face.location.z = BELOW_PANEL if shown else self.face_height
 
     def lamp_groups(self, lit):
         """Puts the lamps of `lit` in light groups of their own, all others in LAMPS."""
