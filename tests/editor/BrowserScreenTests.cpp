@@ -363,6 +363,9 @@ TEST_F(Browser, ScreenshotOverTheMainScreen)
     browser.keyPressed(key(juce::KeyPress::downKey));
     clickAt(browser, browser.matchToggle().getCentre());
     panel().auditionProgram(23);
+    editor->setSize(TalmoPanel::kWidth, TalmoPanel::kHeight);
+    ASSERT_TRUE(savePng(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
+                        artefact("preset-browser-1x.png")));
     editor->setSize(TalmoPanel::kWidth * 2, TalmoPanel::kHeight * 2);
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     ASSERT_TRUE(savePng(image, artefact("preset-browser-2x.png")));
