@@ -101,6 +101,9 @@ inline constexpr PanelAsset assets[] = {
     { "lever",        50,     208,   56,  92,  2, 2, false },
     { "mode",         68,     538,   50,  50,  4, 4, false },
     { "master",       920,    551,   110, 110, 72, 18, false },
+    { "ab_a",         321,    205,   46,  26,  2, 2, false },
+    { "ab_b",         373,    205,   46,  26,  2, 2, false },
+    { "browser_face", 486,    44,    372, 229, 1, 1, false }, // the main screen and a margin of its bezel
     { "led_lamp",     845.5f, 153.5f, 187, 187, 1, 1, false },
     { "led_clip1",    394.5f, 334.5f, 71,  71,  1, 1, false },
     { "led_clip2",    817.5f, 334.5f, 71,  71,  1, 1, false },
@@ -134,7 +137,7 @@ inline constexpr PanelAsset assets[] = {
 // clang-format on
 
 constexpr std::size_t kAssetCount = sizeof(assets) / sizeof(assets[0]);
-static_assert(kAssetCount == 49);
+static_assert(kAssetCount == 52);
 
 /** The row of that exact name (case-sensitive), or null. */
 inline const PanelAsset* findAsset(const char* name)
@@ -165,7 +168,10 @@ struct ImageResource
 
 // clang-format off
 inline constexpr ImageResource images[] = {
+    { "ab_a",         ImageKind::jpeg, 184, 52 },
+    { "ab_b",         ImageKind::jpeg, 184, 52 },
     { "background",   ImageKind::jpeg, 2688, 1428 },
+    { "browser_face", ImageKind::jpeg, 744, 458 },
     { "dirtclip",     ImageKind::jpeg, 136, 100 },
     { "glass_eq",     ImageKind::png,  354, 184 },
     { "glass_main",   ImageKind::png,  728, 442 },
@@ -219,7 +225,7 @@ inline constexpr ImageResource images[] = {
 // clang-format on
 
 constexpr std::size_t kImageCount = sizeof(images) / sizeof(images[0]);
-static_assert(kImageCount == 50); // with the two fonts, 52 embedded resources
+static_assert(kImageCount == 53); // with the two fonts, 55 embedded resources
 
 //==============================================================================
 // VU needles: the needle's bounds and its pivot, relative to those bounds.
@@ -365,7 +371,7 @@ inline constexpr Bounds scopes[] = {
 };
 inline constexpr Bounds eqDisplay { 704, 537, 177, 92 };
 inline constexpr Bounds presetDisplay { 68, 104, 352, 88 };
-inline constexpr Bounds abSwitch { 321, 206, 98, 22 }; // the A/B pair, under SAVE and LOAD
+inline constexpr Bounds abSwitch { 321, 205, 98, 26 }; // the A/B pair (keys ab_a and ab_b), under SAVE and LOAD
 inline constexpr Bounds loadReadout { 974, 250, 150, 25 };
 
 enum class HotSpotRole

@@ -22,8 +22,13 @@ KNOB_CAPTIONS = {
 ASSET_CAPTIONS = {
     "mute1": "MUTE", "mute2": "MUTE", "mute3": "MUTE", "solo1": "SOLO", "solo2": "SOLO", "solo3": "SOLO",
     "odclip": "CLIPPING", "dirtclip": "SOFT CLIP", "limclip": "SOFT CLIP", "mode": "MODE",
-    "master": "MASTER OUTPUT",
+    "master": "MASTER OUTPUT", "ab_a": "A", "ab_b": "B",
 }
+
+# The A/B keys under SAVE and LOAD: push buttons that belong to no parameter, the one that plays lit.
+AB_KEYS = ("ab_a", "ab_b")
+# The main screen with an unprinted face, which the preset browser lists on.
+BROWSER_FACE = "browser_face"
 
 MODE_POSITIONS = ["TUBE", "DIODE", "GERMANIUM", "FUZZ"]
 MODE_LABEL_REACH = 16.0  # how far the position labels stand out left of the selector's picture

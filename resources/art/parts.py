@@ -152,17 +152,17 @@ def lever(bounds, mats):
     return pivot
 
 
-def push_button(bounds, mats, cap_material, lit_material):
-    """A square push button: dark bezel, translucent cap. Returns the dark and the lit cap;
-    the one not shown waits below the faceplate."""
+def push_button(bounds, mats, cap_material, lit_material, square=True):
+    """A push button: dark bezel, translucent cap, square or filling its bounds. Returns the dark
+    and the lit cap; the one not shown waits below the faceplate."""
     x, y, w, h = bounds["x"], bounds["y"], bounds["w"], bounds["h"]
-    side = min(w, h) - 8.0
-    bx, by = x + (w - side) / 2, y + (h - side) / 2
-    plate(f"button_bezel_{x:.0f}", bx - 2.5, by - 2.5, side + 5.0, side + 5.0, 2.2, [mats.escutcheon], corner=4.0,
+    sw, sh = (min(w, h) - 8.0,) * 2 if square else (w - 8.0, h - 8.0)
+    bx, by = x + (w - sw) / 2, y + (h - sh) / 2
+    plate(f"button_bezel_{x:.0f}", bx - 2.5, by - 2.5, sw + 5.0, sh + 5.0, 2.2, [mats.escutcheon], corner=4.0,
           bevel=0.9)
     caps = []
     for tag, material in (("dark", cap_material), ("lit", lit_material)):
-        caps.append(plate(f"button_cap_{tag}_{x:.0f}", bx + 1.0, by + 1.0, side - 2.0, side - 2.0, 5.5, [material],
+        caps.append(plate(f"button_cap_{tag}_{x:.0f}", bx + 1.0, by + 1.0, sw - 2.0, sh - 2.0, 5.5, [material],
                           corner=3.0, bevel=1.6, z0=0.5))
     return caps
 
@@ -206,12 +206,18 @@ def screen(name, bounds, mats, face_material, pad=7.0):
              superellipse(cx, cy, a, b, 6, 2.2),
              superellipse(cx, cy, a, b, 6, 0.6)]
     loft(name + "_bezel", loops, [mats.bezel], [0, 0, 0, 0, 0], cap=False)
-    face_loop = superellipse(cx, cy, a, b, 6, 0.8)
+    return screen_face(name + "_face", bounds, face_material)
+
+
+def screen_face(name, bounds, face_material):
+    """The face inside a screen's bezel opening, UV-mapped onto the screen rectangle."""
+    x, y, w, h = bounds["x"], bounds["y"], bounds["w"], bounds["h"]
+    face_loop = superellipse(x + w / 2, y + h / 2, w / 2, h / 2, 6, 0.8)
 
     def uv(v):
         return ((v[0] - x) / w, 1.0 - (-v[1] - y) / h)
 
-    return loft(name + "_face", [face_loop], [face_material], [], cap=True, uvs_for_cap=uv, smooth=False)
+    return loft(name, [face_loop], [face_material], [], cap=True, uvs_for_cap=uv, smooth=False)
 
 
 def vu_meter(name, bounds, mats, face_material):

@@ -24,6 +24,7 @@ import numpy as np  # noqa: E402
 import design as design_module  # noqa: E402
 import imaging  # noqa: E402
 import rig  # noqa: E402
+from design import BROWSER_FACE  # noqa: E402
 from layout_plan import Plan  # noqa: E402
 from scene import Unit  # noqa: E402
 
@@ -189,6 +190,8 @@ class Pictures:
             u.set_lever(frame == 1)
         elif name in u.caps:
             u.set_button(name, frame == 1)
+        elif name == BROWSER_FACE:
+            u.set_blank_face(True)
         else:
             raise KeyError(name)
 

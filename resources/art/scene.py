@@ -10,7 +10,7 @@ import bpy
 import parts
 import printing
 import rig
-from design import MODE_ANGLES, SCREEN_BEZEL
+from design import AB_KEYS, MODE_ANGLES, SCREEN_BEZEL
 from nodes import srgb
 from rig import LAMPS, STUDIO, Materials
 
@@ -65,12 +65,13 @@ class Unit:
                         for n in switches if n not in buttons and n != "lever"}
         self.lever = self.grounded_asset("lever", lambda: parts.lever(design.asset_bounds("lever"), m))
         self.caps, self.cap_height = {}, {}
-        for n in buttons:
-            colour = srgb(MUTE_BLUE) if n.startswith("mute") else srgb(SOLO_AMBER)
-            off = (0.035, 0.038, 0.042) if n.startswith("mute") else (0.042, 0.038, 0.032)
+        for n in buttons + list(AB_KEYS):
+            blue = not n.startswith("solo")  # mute and the A/B keys light blue, solo amber
+            colour = srgb(MUTE_BLUE) if blue else srgb(SOLO_AMBER)
+            off = (0.035, 0.038, 0.042) if blue else (0.042, 0.038, 0.032)
             self.caps[n] = self.grounded_asset(n, lambda: parts.push_button(
                 design.asset_bounds(n), m, m.cap("cap_" + n, colour, off, 0.0),
-                m.cap("cap_lit_" + n, colour, off, BUTTON_GLOW)))
+                m.cap("cap_lit_" + n, colour, off, BUTTON_GLOW), square=n not in AB_KEYS))
             self.cap_height[n] = self.caps[n][0].location.z
         self.lamps = {}
         for l in design.lamps:
@@ -157,6 +158,16 @@ class Unit:
             b = d.screens[name]
             self.grounded(b["x"] + b["w"] / 2, b["y"] + b["h"] / 2,
                           lambda: parts.screen(name, b, self.mats, face, pad=SCREEN_BEZEL - 1.0))
+        # The main screen's face again without its grid, for the browser's picture; at rest it waits below the
+        # panel.
+        path = os.path.join(workdir, "face_main_blank.png")
+        printing.screen_face(d.screens["main"], SCREEN_CURVATURE["main"], [], [], path)
+        blank = self.mats.face("face_main_blank", path, SCREEN_GLOW, 0.05, 0.6, 0.02)
+        b = d.screens["main"]
+        self.blank_face = self.grounded(b["x"] + b["w"] / 2, b["y"] + b["h"] / 2,
+                                        lambda: parts.screen_face("main_blank_face", b, blank))
+        self.face_height = self.blank_face.location.z
+        self.grid_face = bpy.data.objects["main_face"]
         path = os.path.join(workdir, "face_preset.png")
         printing.preset_face(d, path)
         parts.screen("preset", d.screens["preset"], self.mats, self.mats.face("face_preset", path, SCREEN_GLOW, 0.05, 0.6, 0.02),
@@ -210,6 +221,7 @@ class Unit:
         self.set_lever(False)
         for n in self.caps:
             self.set_button(n, False)
+        self.set_blank_face(False)
 
     def set_master(self, frame, frames):
         angle = -MASTER_SWEEP + 2 * MASTER_SWEEP * frame / (frames - 1)
@@ -229,6 +241,11 @@ class Unit:
         dark, bright = self.caps[name]
         dark.location.z = BELOW_PANEL if lit else self.cap_height[name]
         bright.location.z = self.cap_height[name] if lit else BELOW_PANEL
+
+    def set_blank_face(self, shown):
+        """The main screen with its unprinted face in place of the gridded one."""
+        self.blank_face.location.z = self.face_height if shown else BELOW_PANEL
+        self.grid_face.location.z = BELOW_PANEL if shown else self.face_height
 
     def lamp_groups(self, lit):
         """Puts the lamps of `lit` in light groups of their own, all others in LAMPS."""

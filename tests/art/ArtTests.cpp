@@ -229,7 +229,9 @@ TEST(ArtAlignment, EveryFilmStripFrameIsTheBackgroundAlongItsBorder)
 
 TEST(ArtAlignment, FramesOfAStripShowDifferentStates)
 {
-    // First against last frame, inside the border: a strip of copies would pass the ring test.
+    // First against last frame, inside the border: a strip of copies would pass the ring test. A single
+    // frame is compared with the background under it, which it exists to change.
+    const auto background = picture("background");
     for (const auto& a : talmo::panel::assets)
     {
         const auto* r = resource(a.name);
@@ -239,14 +241,14 @@ TEST(ArtAlignment, FramesOfAStripShowDifferentStates)
         const auto image = picture(a.name);
         const int w = r->width / a.columns, h = r->height / ((a.frames + a.columns - 1) / a.columns);
         const int last = a.frames - 1;
+        const auto other = [&](int x, int y) {
+            return a.frames > 1 ? image.getPixelAt((last % a.columns) * w + x, (last / a.columns) * h + y)
+                                : background.getPixelAt(imageX(a.x) + x, imageX(a.y) + y);
+        };
         double sum = 0;
         for (int y = h / 4; y < h * 3 / 4; ++y)
             for (int x = w / 4; x < w * 3 / 4; ++x)
-            {
-                const auto p = image.getPixelAt(x, y);
-                const auto q = image.getPixelAt((last % a.columns) * w + x, (last / a.columns) * h + y);
-                sum += std::abs(p.getBrightness() - q.getBrightness());
-            }
+                sum += std::abs(image.getPixelAt(x, y).getBrightness() - other(x, y).getBrightness());
         EXPECT_GT(sum / (w * h / 4.0) * 255.0, 3.0);
     }
 }

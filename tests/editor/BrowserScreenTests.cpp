@@ -3,7 +3,9 @@
 #include "BrowserTestSupport.h"
 
 #include "state/BankFile.h"
+#include "ui/Images.h"
 #include "ui/MainDisplay.h"
+#include "ui/PanelLayout.h"
 #include "ui/panel/PresetMatrix.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +363,9 @@ TEST_F(Browser, ScreenshotOverTheMainScreen)
     browser.keyPressed(key(juce::KeyPress::downKey));
     clickAt(browser, browser.matchToggle().getCentre());
     panel().auditionProgram(23);
+    editor->setSize(TalmoPanel::kWidth, TalmoPanel::kHeight);
+    ASSERT_TRUE(savePng(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
+                        artefact("preset-browser-1x.png")));
     editor->setSize(TalmoPanel::kWidth * 2, TalmoPanel::kHeight * 2);
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     ASSERT_TRUE(savePng(image, artefact("preset-browser-2x.png")));
@@ -377,4 +382,37 @@ TEST_F(Browser, ScreenshotOverTheMainScreen)
     const auto row = browser.rowBounds(starred);
     const auto glass = at({ row.getRight() - 60, row.getCentreY() });
     EXPECT_LT(glass.getBrightness(), 0.15f) << glass.toDisplayString(false);
+
+    // There, and under the rows, the screen is the rendered face under the main screen's rendered glass.
+    using talmo::ui::Images;
+    const auto* face = Images::asset("browser_face");
+    ASSERT_NE(face, nullptr);
+    constexpr int s = talmo::panel::kImageScale;
+    const auto& screen = talmo::panel::mainDisplay;
+    juce::Image expected(juce::Image::ARGB, browser.getWidth() * s, browser.getHeight() * s, true);
+    {
+        juce::Graphics g(expected);
+        g.drawImageAt(Images::get("browser_face"), juce::roundToInt((face->x - screen.x) * s),
+                      juce::roundToInt((face->y - screen.y) * s));
+        g.drawImageAt(Images::get("glass_main"), 0, 0);
+    }
+    const juce::Rectangle<int> empty[] = {
+        { row.getRight() - 70, row.getY() + 3, 20, row.getHeight() - 6 }, // between a row's name and its star
+        { browser.getWidth() / 2 - 20, browser.rowBounds(browser.topRow() + browser.visibleRows()).getY() + 2, 40,
+          6 }, // under the last row
+    };
+    for (const auto& area : empty)
+    {
+        SCOPED_TRACE(area.toString());
+        double difference = 0;
+        for (int y = area.getY() * s; y < area.getBottom() * s; ++y)
+            for (int x = area.getX() * s; x < area.getRight() * s; ++x)
+            {
+                const auto shown = image.getPixelAt(browser.getX() * s + x, browser.getY() * s + y);
+                const auto made = expected.getPixelAt(x, y);
+                difference += std::abs(shown.getRed() - made.getRed()) + std::abs(shown.getGreen() - made.getGreen())
+                              + std::abs(shown.getBlue() - made.getBlue());
+            }
+        EXPECT_LT(difference / (3.0 * area.getWidth() * area.getHeight() * s * s), 2.0) << "mean per channel";
+    }
 }

@@ -339,7 +339,7 @@ TEST_F(Undo, TheAbSwitchSwapsTheSoundsAndLightsTheOneThatPlays)
     EXPECT_GT(meanBrightness(atB, bKey), meanBrightness(atB, aKey) + 0.02) << "B lit";
     EXPECT_TRUE(marked());
     const auto b = history().liveSound();
-    const auto crop = atB.getClippedImage({ 55, 95, 380, 140 });
+    const auto crop = atB.getClippedImage({ 55, 95, 380, 150 });
     juce::PNGImageFormat png;
     artefacts().createDirectory();
     auto file = artefacts().getChildFile("ab-switch-edited.png");

@@ -2,7 +2,9 @@
 #include "UiTestSupport.h"
 
 #include "ui/HotSpot.h"
+#include "ui/Images.h"
 #include "ui/StateButton.h"
+#include "ui/panel/AbControl.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,47 @@ TEST(StateButton, ClickingToggles)
     EXPECT_EQ(button.getName(), "mute1");
     EXPECT_EQ(button.strip.frames, 2); // the placement row's grid
     EXPECT_TRUE(button.getClickingTogglesState());
+}
+
+TEST(AbSwitch, EachKeyShowsItsPictureLitWhileItsSoundPlays)
+{
+    struct Case
+    {
+        bool bPlays;
+        int frameOfA, frameOfB; // 0 unlit, 1 lit
+    };
+    constexpr int s = talmo::panel::kImageScale;
+    const auto& ab = talmo::panel::abSwitch;
+    for (const auto c : { Case { false, 1, 0 }, Case { true, 0, 1 } })
+    {
+        talmo::ui::AbControl keys;
+        keys.setBounds(0, 0, static_cast<int>(ab.w), static_cast<int>(ab.h));
+        keys.setActive(c.bPlays);
+        const auto image = talmo::test::paintOnBlack(keys, static_cast<float>(s));
+        for (const auto& [name, frame] : { std::pair { "ab_a", c.frameOfA }, std::pair { "ab_b", c.frameOfB } })
+        {
+            SCOPED_TRACE(juce::String(name) + (c.bPlays ? " while B plays" : " while A plays"));
+            const auto* row = talmo::ui::Images::asset(name);
+            ASSERT_NE(row, nullptr);
+            const talmo::ui::Strip strip(name);
+            // The mean difference from each frame of the key's picture, over the key's place.
+            const auto differenceFrom = [&](int f) {
+                const auto cell = strip.cell(f);
+                const int x0 = static_cast<int>(row->x - ab.x) * s, y0 = static_cast<int>(row->y - ab.y) * s;
+                double sum = 0;
+                for (int y = 0; y < cell.getHeight(); ++y)
+                    for (int x = 0; x < cell.getWidth(); ++x)
+                    {
+                        const auto shown = image.getPixelAt(x0 + x, y0 + y);
+                        const auto made = strip.image.getPixelAt(cell.getX() + x, cell.getY() + y);
+                        sum += std::abs(shown.getBrightness() - made.getBrightness());
+                    }
+                return sum / (cell.getWidth() * cell.getHeight());
+            };
+            EXPECT_LT(differenceFrom(frame), 0.01);
+            EXPECT_GT(differenceFrom(1 - frame), 0.05) << "the two frames differ where the key is";
+        }
+    }
 }
 
 struct Spot : ::testing::Test

@@ -16,7 +16,7 @@ using talmo::ui::Images;
 
 TEST(Resources, EveryPictureHasItsSizeKindAndAnEvenFrameGrid)
 {
-    EXPECT_EQ(BinaryData::namedResourceListSize, 52);
+    EXPECT_EQ(BinaryData::namedResourceListSize, 55);
     for (const auto& row : talmo::panel::images)
     {
         SCOPED_TRACE(row.baseName);
@@ -129,6 +129,25 @@ TEST(Images, AssetRowsAreFoundByExactName)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Images::asset(c.name), c.row) << '"' << c.name << '"';
+}
+
+TEST(Images, TheAbSwitchSpansItsTwoKeysAndNothingMore)
+{
+    // The switch takes the clicks of both keys and draws each key's picture at its own row.
+    const auto* a = Images::asset("ab_a");
+    const auto* b = Images::asset("ab_b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const auto& ab = talmo::panel::abSwitch;
+    EXPECT_FLOAT_EQ(a->x, ab.x);
+    EXPECT_FLOAT_EQ(b->x + b->w, ab.x + ab.w);
+    EXPECT_LT(a->x + a->w, b->x) << "side by side, apart";
+    for (const auto* key : { a, b })
+    {
+        EXPECT_FLOAT_EQ(key->y, ab.y);
+        EXPECT_FLOAT_EQ(key->h, ab.h);
+        EXPECT_EQ(key->frames, 2) << "unlit and lit";
+    }
 }
 
 TEST(Fonts, LabelAndTitleUseTheEmbeddedFaces)

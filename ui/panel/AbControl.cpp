@@ -1,26 +1,20 @@
 #include "AbControl.h"
 
-#include "ui/Colours.h"
-#include "ui/Fonts.h"
-#include "ui/GlowText.h"
+#include "ui/Images.h"
+#include "ui/PanelLayout.h"
 
 namespace talmo::ui
 {
 
 namespace
 {
-constexpr float kGap = 6.0f; // between the keys, as between SAVE and LOAD
-constexpr float kCorner = 3.0f;
-constexpr float kFontOfHeight = 0.62f;
-constexpr juce::uint8 kHaloAlpha = 0x40;
-constexpr juce::uint8 kHoverAlpha = 0x70;
-constexpr float kLitTowardsWhite = 0.2f;
-const juce::Colour kKeyFace { 0xff17191b };
-const juce::Colour kKeyEdge { 0xff45484c };
-const juce::Colour kUnlit { 0xff8d8a82 };
+constexpr const char* kKeyNames[] = { "ab_a", "ab_b" };
+constexpr int kUnlitFrame = 0;
+constexpr int kLitFrame = 1;
 } // namespace
 
 AbControl::AbControl()
+    : keys { Strip(kKeyNames[0]), Strip(kKeyNames[1]) }
 {
     setRepaintsOnMouseActivity(false);
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
@@ -36,43 +30,15 @@ void AbControl::setActive(bool b)
 
 void AbControl::paint(juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-    const float keyWidth = (bounds.getWidth() - kGap) * 0.5f;
-    g.setFont(Fonts::label(kFontOfHeight * bounds.getHeight()));
-    for (int k = 0; k < 2; ++k)
+    for (size_t k = 0; k < keys.size(); ++k)
     {
+        const auto* row = Images::asset(kKeyNames[k]);
+        if (row == nullptr)
+            continue;
+        const juce::Rectangle<float> key { row->x - panel::abSwitch.x, row->y - panel::abSwitch.y, row->w, row->h };
         const bool lit = (k == 1) == showsB;
-        const juce::Rectangle<float> key { static_cast<float>(k) * (keyWidth + kGap), 0.0f, keyWidth,
-                                           bounds.getHeight() };
-        g.setColour(kKeyFace);
-        g.fillRoundedRectangle(key.reduced(0.5f), kCorner);
-        g.setColour(hoverOn ? col::led.withAlpha(kHoverAlpha) : kKeyEdge);
-        g.drawRoundedRectangle(key.reduced(0.5f), kCorner, 1.0f);
-
-        const juce::String letter = k == 0 ? "A" : "B";
-        if (lit)
-        {
-            g.setColour(col::led.withAlpha(kHaloAlpha));
-            for (const float dx : { -1.0f, 1.0f })
-                g.drawText(letter, key.translated(dx, 0.0f), juce::Justification::centred, false);
-            g.setColour(GlowText::baseColour(true).interpolatedWith(juce::Colours::white, kLitTowardsWhite));
-        }
-        else
-            g.setColour(kUnlit);
-        g.drawText(letter, key, juce::Justification::centred, false);
+        keys[k].draw(g, lit ? kLitFrame : kUnlitFrame, key, 1.0f);
     }
-}
-
-void AbControl::mouseEnter(const juce::MouseEvent&)
-{
-    hoverOn = true;
-    repaint();
-}
-
-void AbControl::mouseExit(const juce::MouseEvent&)
-{
-    hoverOn = false;
-    repaint();
 }
 
 void AbControl::mouseUp(const juce::MouseEvent& e)

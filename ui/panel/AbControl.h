@@ -1,9 +1,12 @@
 #pragma once
 
-// The A/B switch under the preset display: two small keys, the sound that plays lit in the LED blue.
+// The A/B switch under the preset display: two photographed keys, the one whose sound plays lit.
+
+#include "ui/Strip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 namespace talmo::ui
@@ -22,13 +25,11 @@ public:
     std::function<void()> onClick;
 
     void paint(juce::Graphics& g) override;
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent& e) override;
 
 private:
     bool showsB = false;
-    bool hoverOn = false;
+    std::array<Strip, 2> keys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AbControl)
 };

@@ -3,6 +3,8 @@
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/GlowText.h"
+#include "ui/Images.h"
+#include "ui/PanelLayout.h"
 
 #include <algorithm>
 
@@ -31,9 +33,8 @@ constexpr float kCorner = 3.0f;
 constexpr float kStarInner = 0.45f;
 constexpr int kWheelRows = 3;
 constexpr juce::juce_wchar kStarKey = '*';
+constexpr const char* kFaceName = "browser_face";
 
-const juce::Colour kGlassTop { 0xff071119 };
-const juce::Colour kGlassBottom { 0xff02080d };
 const juce::Colour kRule = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x38));
 const juce::Colour kSelection = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x2c));
 const juce::Colour kSelectionEdge = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x70));
@@ -106,6 +107,8 @@ juce::Rectangle<int> BrowserScreen::favouritesToggle() const
 
 void BrowserScreen::open(bool userBank)
 {
+    if (!face.image.isValid())
+        face = talmo::ui::Strip(kFaceName); // decoded when first shown, not with the panel
     settings.read();
     top = 0;
     refresh();
@@ -260,8 +263,10 @@ void BrowserScreen::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWhe
 
 void BrowserScreen::paint(juce::Graphics& g)
 {
-    g.setGradientFill(juce::ColourGradient(kGlassTop, 0, 0, kGlassBottom, 0, static_cast<float>(getHeight()), false));
-    g.fillPath(facePath());
+    // The picture reaches onto the bezel around the screen, where it eases into the background; that margin
+    // falls outside this component.
+    if (const auto* row = talmo::ui::Images::asset(kFaceName))
+        face.draw(g, 0, { row->x - mainDisplay.x, row->y - mainDisplay.y, row->w, row->h }, 1.0f);
 
     paintBar(g);
     const int last = std::min(static_cast<int>(listed.size()), top + visibleRows());

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "ui/Screen.h"
+#include "ui/Strip.h"
 #include "ui/panel/BrowserRows.h"
 
 #include <functional>
 #include <vector>
 
-/** The preset browser: a glass screen laid over the main screen that lists the presets by category, with
-    type-to-search, stars, a favourites filter and the loudness-match switch. It takes the keyboard while it
-    is open: letters, digits and (within a search) spaces search, Backspace takes one back,
-    Up/Down/PageUp/PageDown/Home/End move, Return loads, '*' stars the selected preset, Escape clears the search
-    and then closes. Other keys pass on to the panel. */
+/** The preset browser: laid over the main screen, on that screen's picture with an unprinted face and under its
+    glass, it lists the presets by category, with type-to-search, stars, a favourites filter and the
+    loudness-match switch. It takes the keyboard while it is open: letters, digits and (within a search) spaces
+    search, Backspace takes one back, Up/Down/PageUp/PageDown/Home/End move, Return loads, '*' stars the selected
+    preset, Escape clears the search and then closes. Other keys pass on to the panel. */
 namespace talmo::panel
 {
 
@@ -58,6 +59,7 @@ private:
 
     const PresetManager& presets;
     BrowserSettings& settings;
+    talmo::ui::Strip face;
     BrowserFilter current;
     std::vector<BrowserRow> listed;
     int selected = -1;
