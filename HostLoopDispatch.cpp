@@ -2,6 +2,7 @@
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
+#include <atomic>
 #include <dlfcn.h>
 #include <map>
 
@@ -21,6 +22,7 @@ struct Glib
     unsigned (*addFdWatch)(int priority, int fd, unsigned condition, FdFunc func, void* data, void (*notify)(void*)) =
         nullptr;
     int (*removeSource)(unsigned id) = nullptr;
+    void* (*findSource)(void* context, unsigned id) = nullptr;
 
     static constexpr int kPriorityDefault = 0;
     static constexpr unsigned kReadable = 1;                   // G_IO_IN
@@ -38,7 +40,15 @@ struct Glib
     {
         return find(contextDefault, "g_main_context_default") && find(isOwner, "g_main_context_is_owner")
             && find(acquire, "g_main_context_acquire") && find(release, "g_main_context_release")
-            && find(addFdWatch, "g_unix_fd_add_full") && find(removeSource, "g_source_remove");
+            && find(addFdWatch, "g_unix_fd_add_full") && find(removeSource, "g_source_remove")
+            && find(findSource, "g_main_context_find_source_by_id");
+    }
+
+    /** Removes a source unless it is gone already (it removed itself on another thread). */
+    void removeIfThere(unsigned id) const
+    {
+        if (findSource(contextDefault(), id) != nullptr)
+            removeSource(id);
     }
 
     /** Whether this thread serves the default context: it owns it, or nobody does (a host that has not entered
@@ -75,7 +85,7 @@ public:
         stop();
     }
 
-    bool active() const { return watching; }
+    bool active() const { return watching && !disowned; }
 
 private:
     void fdCallbacksChanged() override
@@ -96,6 +106,11 @@ private:
     {
         if (!watching)
             return;
+        if (disowned)
+        {
+            stop();
+            return;
+        }
         std::map<int, unsigned> kept;
         for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
         {
@@ -111,7 +126,7 @@ private:
                 kept.emplace(fd, id);
         }
         for (const auto& [fd, id] : sources)
-            glib.removeSource(id);
+            glib.removeIfThere(id);
         sources = std::move(kept);
     }
 
@@ -122,7 +137,7 @@ private:
         watching = false;
         juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
         for (const auto& [fd, id] : sources)
-            glib.removeSource(id);
+            glib.removeIfThere(id);
         sources.clear();
     }
 
@@ -131,9 +146,9 @@ private:
         auto& self = *static_cast<Watch*>(data);
         if (!juce::MessageManager::existsAndIsCurrentThread())
         {
-            // Served by a thread that is not the UI's: the host's idle calls serve the UI instead.
-            self.sources.erase(fd);
-            self.stop();
+            // Served by a thread that is not the UI's: each source leaves as it is seen there, the rest at the
+            // next change on the message thread, and the host's idle calls serve the UI instead.
+            self.disowned = true;
             return Glib::kRemoveSource;
         }
         const juce::WeakReference<Watch> alive(&self);
@@ -148,6 +163,7 @@ private:
 
     Glib glib;
     bool watching = false;
+    std::atomic<bool> disowned { false };
     std::map<int, unsigned> sources; // descriptor -> GLib source id
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(Watch)

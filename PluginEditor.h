@@ -61,8 +61,8 @@ public:
     static constexpr int kTimerMs = 33;
     /** An LV2 host whose main loop cannot serve the UI (hostLoop) runs the message loop only from its idle
         callback, typically every 33 ms, and a 33 ms timer then slips to every other idle now and then.
-        There a short timer is pending at every idle,
-        and the tick runs at the first idle at least kHostIdleTickMs after the last one. */
+        There a short timer is pending at every idle, and the tick runs at the first idle at least
+        kHostIdleTickMs after the last one. */
     static constexpr int kHostIdlePollMs = 10;
     static constexpr double kHostIdleTickMs = 25.0;
     static constexpr double kPreviewIntervalMs = 50.0;

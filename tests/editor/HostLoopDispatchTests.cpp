@@ -85,11 +85,22 @@ void drainFrameworkQueue()
     {
     }
 }
+
+class HostLoopDispatch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // GLib's complaints (a source removed twice, say) fail the case instead of passing as a line of output.
+        g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
+        drainFrameworkQueue();
+    }
+    void TearDown() override { drainFrameworkQueue(); }
+};
 } // namespace
 
-TEST(HostLoopDispatch, ServesPostedMessagesFromTheGlibLoopWhileItLives)
+TEST_F(HostLoopDispatch, ServesPostedMessagesFromTheGlibLoopWhileItLives)
 {
-    drainFrameworkQueue();
     {
         const talmo::HostLoopDispatch dispatch(true);
         ASSERT_TRUE(dispatch.active());
@@ -102,12 +113,10 @@ TEST(HostLoopDispatch, ServesPostedMessagesFromTheGlibLoopWhileItLives)
     }
     // Gone with the last UI: the loop no longer watches the framework's descriptors.
     EXPECT_FALSE(postedMessageArrivesThroughGlib());
-    drainFrameworkQueue();
 }
 
-TEST(HostLoopDispatch, DoesNothingUnlessWantedOrWhereAnotherThreadServesTheLoop)
+TEST_F(HostLoopDispatch, DoesNothingUnlessWantedOrWhereAnotherThreadServesTheLoop)
 {
-    drainFrameworkQueue();
     {
         const talmo::HostLoopDispatch unwanted(false);
         EXPECT_FALSE(unwanted.active());
@@ -119,5 +128,25 @@ TEST(HostLoopDispatch, DoesNothingUnlessWantedOrWhereAnotherThreadServesTheLoop)
         const talmo::HostLoopDispatch dispatch(true);
         EXPECT_FALSE(dispatch.active()) << "the framework's callbacks would run on the thread that owns the loop";
     }
-    drainFrameworkQueue();
+}
+
+TEST_F(HostLoopDispatch, StepsAsideWhenAnotherThreadRunsTheLoopLater)
+{
+    const talmo::HostLoopDispatch dispatch(true);
+    ASSERT_TRUE(dispatch.active());
+    std::atomic<int> ranHere { 0 }, ranElsewhere { 0 };
+    juce::MessageManager::callAsync([&] { (juce::MessageManager::existsAndIsCurrentThread() ? ranHere : ranElsewhere)++; });
+
+    std::thread other([] {
+        const auto until = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < until)
+            if (g_main_context_iteration(nullptr, FALSE) == FALSE)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    other.join();
+    EXPECT_EQ(ranElsewhere, 0) << "a message ran on the thread that ran the loop";
+    EXPECT_FALSE(dispatch.active());
+
+    drainFrameworkQueue(); // the host's idle call
+    EXPECT_EQ(ranHere, 1) << "the message was lost";
 }
