@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostLoopDispatch.h"
 #include "state/BrowserSettings.h"
 #include "ui/EqResponse.h"
 #include "ui/PanelLayout.h"
@@ -58,9 +59,10 @@ public:
     static constexpr int kWidth = static_cast<int>(talmo::panel::kWidth);
     static constexpr int kHeight = static_cast<int>(talmo::panel::kHeight);
     static constexpr int kTimerMs = 33;
-    /** An LV2 host runs the message loop only from its idle callback, typically every 33 ms, and a 33 ms
-        timer then slips to every other idle now and then. There a short timer is pending at every idle,
-        and the tick runs at the first idle at least kHostIdleTickMs after the last one. */
+    /** An LV2 host whose main loop cannot serve the UI (hostLoop) runs the message loop only from its idle
+        callback, typically every 33 ms, and a 33 ms timer then slips to every other idle now and then.
+        There a short timer is pending at every idle, and the tick runs at the first idle at least
+        kHostIdleTickMs after the last one. */
     static constexpr int kHostIdlePollMs = 10;
     static constexpr double kHostIdleTickMs = 25.0;
     static constexpr double kPreviewIntervalMs = 50.0;
@@ -209,6 +211,7 @@ private:
     juce::Component::SafePointer<talmo::panel::PanelDialog> openDialog; // the save dialog or a question
     bool menuShowing = false;
     juce::Component* hovered = nullptr;
+    talmo::HostLoopDispatch hostLoop;
     const bool tickedByHostIdle;
     double lastTickMs = 0;
 

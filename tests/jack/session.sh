@@ -10,6 +10,7 @@
 #                         server on the machine, holds eight, and keeps a server that was
 #                         killed for good, so without it other tests' servers, or servers
 #                         killed earlier, can leave no room for this one.
+#   session_screen        Xvfb's screen (WIDTHxHEIGHTxDEPTH), for a test to set before session_start
 #   step NAME             the step the test is at: printed with the time since the start, and
 #                         named by a failure
 #   bounded SECONDS CMD…  runs CMD, killed after SECONDS or when the test's time is up (status 124)
@@ -22,6 +23,7 @@
 # for each process to stop), well within CTest's timeout, so that a failure always says where.
 
 session_seconds=60
+session_screen=1920x1080x24
 session_args=("$@")
 session_begin="${EPOCHREALTIME/[,.]/}"
 session_step="start"
@@ -129,7 +131,7 @@ start_display() {
     command -v Xvfb >/dev/null || skip "Xvfb is not installed"
     # Xvfb picks a free display and writes its number to the descriptor it is given once it
     # listens on it.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$session_screen" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     local pid=$!
     session_track "$pid"
     wait_until 10 --while "$pid" grep -q '^[0-9][0-9]*$' "$work/display" \

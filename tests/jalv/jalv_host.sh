@@ -9,6 +9,7 @@
 set -uo pipefail
 lv2_dir="$1" uri="$2" talmo_render="$3" client="$4" snapshot="$5"
 source "$(dirname "$0")/../jack/session.sh"
+source "$(dirname "$0")/jalv_window.sh"
 jalv.gtk3 --help >/dev/null 2>&1 || skip "jalv.gtk3 cannot start"
 session_start
 
@@ -54,18 +55,6 @@ reports() {
         from && /patch:property/ { p = $2; sub(/.*:/, "", p); sub(/>.*/, "", p) }
         from && /patch:value/ && p ~ /^[a-z0-9_]+$/ { v = $2; gsub(/"|\^\^.*/, "", v); last[p] = v; p = "" }
         END { for (p in last) print p, last[p] }' "$1"
-}
-
-# jalv's top-level window is named after the plug-in; the editor is the innermost window in it.
-# Its id lands in $ui.
-find_ui() {
-    ui="$(bounded 5 xwininfo -root -tree 2>/dev/null | awk '
-        !/0x[0-9a-f]+ / { next }
-        /"TALMO[^"]*": \("jalv.gtk3"/ { inside = 1; top = index($0, "0x"); deepest = top; next }
-        inside && index($0, "0x") <= top { inside = 0 }
-        inside && index($0, "0x") > deepest { deepest = index($0, "0x"); id = $1 }
-        END { print id }')"
-    [ -n "$ui" ]
 }
 
 # --- 1. the UI window, program 0, a clean quit
