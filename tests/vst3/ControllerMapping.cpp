@@ -17,7 +17,8 @@ namespace
 {
 using GetFactory = Steinberg::IPluginFactory* (*)();
 
-/** The factory of the module the host loaded: the same loaded copy, so the same processors. */
+/** The factory of the module the host loaded (the same loaded copy, so the same processors), with a reference
+    of the caller's. */
 Steinberg::IPluginFactory* loadedFactory()
 {
     void* module = dlopen(TALMO_VST3_MODULE, RTLD_NOW | RTLD_NOLOAD);
@@ -32,10 +33,14 @@ Steinberg::IPluginFactory* loadedFactory()
 ControllerMapping::ControllerMapping(juce::AudioPluginInstance& plugin) : component(componentOf(plugin))
 {
     auto* factory = loadedFactory();
+    if (factory == nullptr)
+        return;
     Steinberg::TUID controllerClass {};
-    if (component == nullptr || factory == nullptr || component->getControllerClassId(controllerClass) != kResultOk ||
-        factory->createInstance(controllerClass, vst::IEditController::iid, reinterpret_cast<void**>(&controller)) !=
-            kResultOk)
+    const bool made = component != nullptr && component->getControllerClassId(controllerClass) == kResultOk &&
+                      factory->createInstance(controllerClass, vst::IEditController::iid,
+                                              reinterpret_cast<void**>(&controller)) == kResultOk;
+    factory->release();
+    if (!made)
         return;
     controller->initialize(nullptr);
     controller->setComponentHandler(this);

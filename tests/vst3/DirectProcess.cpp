@@ -89,6 +89,13 @@ DirectProcess::DirectProcess(juce::AudioPluginInstance& plugin)
     data.processContext = &context;
 }
 
+DirectProcess::~DirectProcess()
+{
+    // The interface was asked for with a reference, which would keep the component and its module's threads.
+    if (processor != nullptr)
+        processor->release();
+}
+
 void DirectProcess::noteOn(int offset, int pitch)
 {
     vst::Event e {};

@@ -60,6 +60,9 @@ class DirectProcess
 {
 public:
     explicit DirectProcess(juce::AudioPluginInstance& plugin);
+    ~DirectProcess();
+    DirectProcess(const DirectProcess&) = delete;
+    DirectProcess& operator=(const DirectProcess&) = delete;
 
     bool ok() const { return processor != nullptr; }
 
