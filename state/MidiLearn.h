@@ -49,14 +49,13 @@ public:
     /** Calls back once with each parameter's value that the audio thread took since the last delivery. */
     void deliver(const std::function<void(int param, float normalised)>& toHost);
 
-    /** Counts the changes of the map and of the armed parameter, on any thread: a reader that saw the count
-        and then reads readsController() hears of any later change by a different count. */
-    uint32_t changes() const { return changeCount.load(std::memory_order_acquire); }
-
     // Any thread: no allocation, no lock.
     /** Whether a controller (any number) reaches a parameter now: a learnt one, or any learnable one while a
         parameter is armed. */
     bool readsController(int controller) const;
+    /** Counts the changes of the map and of the armed parameter: a reader that saw the count and then asked
+        readsController() hears of any later change by a different count. */
+    uint32_t changes() const { return changeCount.load(std::memory_order_acquire); }
 
     // Audio thread: no allocation, no lock.
     /** The parameter a controller drives, after learning it if a parameter is armed; kNone for none. */
