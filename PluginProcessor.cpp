@@ -240,8 +240,8 @@ void TalmoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     talmo::hoststate::write(apvts, presetManager.currentIndex, destData, [this](juce::XmlElement& root) {
         history.ab().writeTo(root);
         talmo::editorscale::writeTo(root, editorScale);
+        talmo::midilearnstate::write(midiLearn, root);
     });
-    talmo::midilearnstate::addToBlob(midiLearn, destData);
 }
 
 void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
@@ -253,6 +253,7 @@ void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto takeChildren = [&](juce::XmlElement& root) {
         pair = talmo::AbSounds::takeFrom(root, PresetManager::kNumPrograms - 1);
         scale = talmo::editorscale::takeFrom(root, talmo::panel::editor.smallestScale, talmo::panel::editor.largestScale);
+        talmo::midilearnstate::takeFrom(midiLearn, root);
     };
     if (talmo::hoststate::read(apvts, data, sizeInBytes, PresetManager::kNumPrograms - 1, index, takeChildren))
     {
@@ -263,7 +264,6 @@ void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
         if (scale > 0.0f)
             editorScale = scale;
     }
-    talmo::midilearnstate::readFromBlob(midiLearn, apvts.state, data, sizeInBytes);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

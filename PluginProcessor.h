@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuditionGain.h"
+#include "HostControllers.h"
 #include "KickEngine.h"
 #include "Meters.h"
 #include "Params.h"
@@ -16,7 +17,7 @@
 #include <vector>
 
 /** The host boundary: parameters, the audio callback, programs and saved state. */
-class TalmoAudioProcessor : public juce::AudioProcessor
+class TalmoAudioProcessor : public juce::AudioProcessor, public talmo::HostControllers
 {
 public:
     TalmoAudioProcessor();
@@ -44,6 +45,8 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 2.5; }
+    bool readsController(int controller) const override { return midiLearn.readsController(controller); }
+    uint32_t controllerChanges() const override { return midiLearn.changes(); }
 
     /** 0-99 the factory presets, 100-199 the user slots. The LV2 format publishes its programs as the bundle's
         preset list, written once at build time, when no user's bank is known: there the factory programs only. */

@@ -4,6 +4,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/PatchedFrameworkFile.cmake")
 
 function(talmo_use_patched_juce_vst3_client)
-    set(patches "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-vst3-program-change-values.patch")
+    set(patches
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-vst3-program-change-values.patch"
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-vst3-midi-controllers.patch")
     talmo_use_patched_plugin_client(VST3 "VST3/juce_VST3_Wrapper.cpp" "${patches}" "${CMAKE_BINARY_DIR}/juce-vst3-client")
 endfunction()

@@ -20,6 +20,7 @@ void MidiLearn::forget(int param)
     for (auto& slot : paramOfController)
         if (slot.load(std::memory_order_relaxed) == param)
             slot.store(kNone, std::memory_order_release);
+    changed();
 }
 
 void MidiLearn::assign(int controller, int param)
@@ -28,6 +29,7 @@ void MidiLearn::assign(int controller, int param)
         return;
     forget(param);
     paramOfController[static_cast<size_t>(controller)].store(param, std::memory_order_release);
+    changed();
 }
 
 void MidiLearn::clear()
@@ -53,6 +55,14 @@ void MidiLearn::deliver(const std::function<void(int param, float normalised)>& 
         slot.delivered.store(posted, std::memory_order_release);
     }
     deliveredTotal.store(total, std::memory_order_release);
+}
+
+bool MidiLearn::readsController(int controller) const
+{
+    if (controller < 0 || controller >= kFirstModeMessage)
+        return false;
+    return armedParam.load(std::memory_order_acquire) != kNone ||
+           paramOfController[static_cast<size_t>(controller)].load(std::memory_order_acquire) != kNone;
 }
 
 int MidiLearn::take(int controller)

@@ -28,8 +28,16 @@ public:
 
     // Message thread.
     /** The next controller that arrives is learnt for this parameter. */
-    void arm(int param) { armedParam.store(param, std::memory_order_release); }
-    void disarm() { armedParam.store(kNone, std::memory_order_release); }
+    void arm(int param)
+    {
+        armedParam.store(param, std::memory_order_release);
+        changed();
+    }
+    void disarm()
+    {
+        armedParam.store(kNone, std::memory_order_release);
+        changed();
+    }
     int armed() const { return armedParam.load(std::memory_order_acquire); }
     /** The controller of a parameter, or kNone. */
     int controllerFor(int param) const;
@@ -40,6 +48,14 @@ public:
     void clear();
     /** Calls back once with each parameter's value that the audio thread took since the last delivery. */
     void deliver(const std::function<void(int param, float normalised)>& toHost);
+
+    // Any thread: no allocation, no lock.
+    /** Whether a controller (any number) reaches a parameter now: a learnt one, or any learnable one while a
+        parameter is armed. */
+    bool readsController(int controller) const;
+    /** Counts the changes of the map and of the armed parameter: a reader that saw the count and then asked
+        readsController() hears of any later change by a different count. */
+    uint32_t changes() const { return changeCount.load(std::memory_order_acquire); }
 
     // Audio thread: no allocation, no lock.
     /** The parameter a controller drives, after learning it if a parameter is armed; kNone for none. */
@@ -63,9 +79,11 @@ private:
     };
 
     static bool isParam(int param) { return param >= 0 && param < kMaxParams; }
+    void changed() { changeCount.fetch_add(1, std::memory_order_acq_rel); }
 
     std::array<std::atomic<int>, kNumControllers> paramOfController {};
     std::atomic<int> armedParam { kNone };
+    std::atomic<uint32_t> changeCount { 0 };
     std::array<Posted, kMaxParams> values;
     std::atomic<uint32_t> postedTotal { 0 };    // counted after each slot's own count
     std::atomic<uint32_t> deliveredTotal { 0 }; // the total a delivery had seen before it began

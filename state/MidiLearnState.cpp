@@ -1,6 +1,5 @@
 #include "MidiLearnState.h"
 
-#include "HostState.h"
 #include "ParamTable.h"
 
 namespace talmo::midilearnstate
@@ -46,34 +45,27 @@ void read(MidiLearn& learn, const juce::XmlElement& root)
     }
 }
 
-void addToBlob(const MidiLearn& learn, juce::MemoryBlock& blob)
+void takeFrom(MidiLearn& learn, juce::XmlElement& root)
 {
-    auto xml = talmo::hoststate::readXml(blob.getData(), static_cast<int>(blob.getSize()));
-    if (xml == nullptr)
-        return;
-    xml->deleteAllChildElementsWithTagName(kTag);
-    write(learn, *xml);
-    blob.reset();
-    juce::AudioProcessor::copyXmlToBinary(*xml, blob);
+    read(learn, root);
+    root.deleteAllChildElementsWithTagName(kTag);
 }
 
-void readFromBlob(MidiLearn& learn, juce::ValueTree& parameterTree, const void* data, int sizeInBytes)
-{
-    const auto xml = talmo::hoststate::readXml(data, sizeInBytes);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(parameterTree.getType().toString()))
-        return;
-    read(learn, *xml);
-    for (auto child = parameterTree.getChildWithName(kTag); child.isValid(); child = parameterTree.getChildWithName(kTag))
-        parameterTree.removeChild(child, nullptr);
-}
-
-HostDelivery::HostDelivery(MidiLearn& l, juce::AudioProcessor& p) : learn(l), processor(p)
+HostDelivery::HostDelivery(MidiLearn& l, juce::AudioProcessor& p) : learn(l), processor(p), changesTold(l.changes())
 {
     startTimer(kIntervalMs);
 }
 
 void HostDelivery::deliver()
 {
+    if (const auto changes = learn.changes(); changes != changesTold)
+    {
+        changesTold = changes;
+        // A notice without details: a VST3 wrapper compares the count itself and has its host read again which
+        // controllers reach the audio; nothing marks the state changed, as a restored state would not be.
+        processor.updateHostDisplay(juce::AudioProcessor::ChangeDetails {});
+    }
+
     const auto& params = processor.getParameters();
     learn.deliver([&params](int row, float normalised) {
         if (row >= params.size())

@@ -20,14 +20,12 @@ void write(const MidiLearn& learn, juce::XmlElement& root);
     controller outside 0-119 are skipped; of two entries for one controller or parameter the later wins. */
 void read(MidiLearn& learn, const juce::XmlElement& root);
 
-/** Adds the map to a saved-state blob as the host-state code wrote it. */
-void addToBlob(const MidiLearn& learn, juce::MemoryBlock& blob);
+/** Reads the map of a state root as read() does, and takes its element out of the root (the parameter tree
+    that takes the rest holds parameters only). */
+void takeFrom(MidiLearn& learn, juce::XmlElement& root);
 
-/** Reads the map of a saved-state blob that was restored into the parameter tree, and takes its element out of
-    the tree again (the tree holds parameters only). An unreadable blob changes nothing. */
-void readFromBlob(MidiLearn& learn, juce::ValueTree& parameterTree, const void* data, int sizeInBytes);
-
-/** Tells the host, from the message thread, each value a learnt controller set. */
+/** Tells the host, from the message thread, each value a learnt controller set, and gives the processor's
+    listeners a notice when the map or the armed parameter changed. */
 class HostDelivery : private juce::Timer
 {
 public:
@@ -44,6 +42,7 @@ private:
 
     MidiLearn& learn;
     juce::AudioProcessor& processor;
+    uint32_t changesTold;
 };
 
 } // namespace talmo::midilearnstate

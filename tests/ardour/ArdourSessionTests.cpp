@@ -1,5 +1,6 @@
 // TALMO in Ardour, headless: a session with one MIDI track whose instrument is the LV2 bundle by URI or the
 // VST3 bundle by name, exported with ardour7-export on the "None (Dummy)" backend and compared with talmo-render.
+#include "LearntSession.h"
 #include "ParamTable.h"
 #include "PluginProcessor.h"
 #include "state/HostState.h"
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -67,6 +69,15 @@ float peakDb(const Channels& c, size_t from, size_t count)
     for (size_t i = from; i < std::min(from + count, c.left.size()); ++i)
         peak = std::max({ peak, std::fabs(c.left[i]), std::fabs(c.right[i]) });
     return 20.0f * std::log10(peak);
+}
+
+float rmsDb(const Channels& c, size_t from, size_t count)
+{
+    double sum = 0;
+    const size_t end = std::min(from + count, c.left.size());
+    for (size_t i = from; i < end; ++i)
+        sum += static_cast<double>(c.left[i]) * c.left[i] + static_cast<double>(c.right[i]) * c.right[i];
+    return 10.0f * static_cast<float>(std::log10(sum / (2.0 * static_cast<double>(std::max<size_t>(end - from, 1)))));
 }
 
 struct SavedState
@@ -412,6 +423,64 @@ TYPED_TEST(ArdourSession, ASavedAndReopenedSessionRendersBitIdentically)
     ASSERT_EQ(again.left.size(), first.left.size());
     EXPECT_EQ(std::memcmp(again.left.data(), first.left.data(), first.left.size() * sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(again.right.data(), first.right.data(), first.right.size() * sizeof(float)), 0);
+}
+
+TYPED_TEST(ArdourSession, AControllerLearntInTheSavedStateMovesItsParameterFromItsSampleInAnExport)
+{
+    if constexpr (!std::is_same_v<TypeParam, Vst3>)
+        GTEST_SKIP() << "an LV2 takes controllers as MIDI events; this is the VST3 host's mapping of them";
+    else
+    {
+        // Two copies of the session whose notes' MIDI file holds a controller 50 ms into the third kick; the
+        // plug-in state of one has learnt it for the body's mute. Ardour hands a VST3 the controller as a change
+        // of the identifier the plug-in maps it to, at its sample.
+        constexpr double kControllerSeconds = 5.05;
+        constexpr int kController = 21, kTicksPerSecond = 2 * talmo::test::kTicksPerBeat; // 120 bpm
+        constexpr size_t kLookahead = 72; // the limiter's: a change can show that much before its sample
+        constexpr size_t kHeardWithin = 64;
+        auto& ardour = this->ardour;
+        const auto exportCopy = [&](const char* name, bool learnt) {
+            const auto copy = ardour.root / name;
+            std::error_code failed;
+            fs::remove_all(copy, failed);
+            fs::copy(ardour.root / "kick", copy, fs::copy_options::recursive, failed);
+            for (const auto& entry : fs::recursive_directory_iterator(copy / "interchange", failed))
+                if (entry.path().filename() == "notes.mid")
+                    std::ofstream(entry.path(), std::ios::binary)
+                        << talmo::test::midiFile({ 2, 6, 10, 14 },
+                                                 { { static_cast<int>(kControllerSeconds * kTicksPerSecond), kController, 127 } },
+                                                 16);
+            if (learnt)
+            {
+                auto session = contentOf(copy / "kick.ardour");
+                juce::XmlElement map("MIDI_LEARN");
+                auto* entry = map.createNewChildElement("CC");
+                entry->setAttribute("number", kController);
+                entry->setAttribute("param", "l1_mute");
+                if (!talmo::test::addToVst3State(session, map))
+                    return Channels {};
+                std::ofstream(copy / "kick.ardour", std::ios::binary) << session;
+            }
+            const auto wav = ardour.root / (std::string(name) + ".wav");
+            const auto command = "ardour7-export -b float -o '" + wav.string() + "' '" + copy.string() + "' kick";
+            return ardour.run(command, std::string(name) + ".log") == 0 ? readWav(wav) : Channels {};
+        };
+        const auto unlearnt = exportCopy("unlearnt", false), learnt = exportCopy("learnt", true);
+        ASSERT_FALSE(unlearnt.left.empty()) << "the export failed; logs in " << ardour.root;
+        ASSERT_EQ(learnt.left.size(), unlearnt.left.size()) << "the learnt copy did not export; logs in " << ardour.root;
+
+        size_t firstDifference = 0;
+        while (firstDifference < learnt.left.size() && learnt.left[firstDifference] == unlearnt.left[firstDifference] &&
+               learnt.right[firstDifference] == unlearnt.right[firstDifference])
+            ++firstDifference;
+        const auto at = static_cast<size_t>(kControllerSeconds * kRate);
+        EXPECT_GE(firstDifference + kLookahead, at) << "the sound changed before the controller came";
+        EXPECT_LE(firstDifference, at + kHeardWithin) << "the controller was not heard at its sample";
+        const size_t window = kRate / 2;
+        // The limiter holds every kick's peak; the body carries most of its energy.
+        EXPECT_LT(rmsDb(learnt, TestFixture::noteSample(3), window), rmsDb(unlearnt, TestFixture::noteSample(3), window) - 6.0f)
+            << "the body stays muted for the next kick";
+    }
 }
 
 TYPED_TEST(ArdourSession, ArdourOffersTheProgramsAsPresets)

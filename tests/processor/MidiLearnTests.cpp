@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -162,6 +163,69 @@ TEST(MidiLearn, OneControllerDrivesOneParameterAndAParameterFollowsOneController
     EXPECT_EQ(mapOf(learn), (std::map<int, int> { { 3, 5 } }));
 }
 
+TEST(MidiLearn, AControllerIsReadWhileLearntOrWhileAParameterIsArmedAndEveryChangeMovesTheCount)
+{
+    // A VST3 host maps to the plug-in exactly the controllers it reads, and reads the map again when the count moves.
+    const struct
+    {
+        const char* what;
+        std::function<void(talmo::MidiLearn&)> act;
+        bool reads7, reads21, reads120, moves;
+    } steps[] = {
+        { "controller 7 learnt for row 3", [](auto& l) { l.assign(7, 3); }, true, false, false, true },
+        { "row 5 armed", [](auto& l) { l.arm(5); }, true, true, false, true },
+        { "controller 21 comes and is learnt", [](auto& l) { l.take(21); }, true, true, false, true },
+        { "controller 21 comes again", [](auto& l) { l.take(21); }, true, true, false, false },
+        { "a channel mode message comes", [](auto& l) { l.take(120); }, true, true, false, false },
+        { "row 3 forgotten", [](auto& l) { l.forget(3); }, false, true, false, true },
+        { "row 6 armed and disarmed", [](auto& l) { l.arm(6); l.disarm(); }, false, true, false, true },
+        { "cleared", [](auto& l) { l.clear(); }, false, false, false, true },
+    };
+    talmo::MidiLearn learn;
+    EXPECT_FALSE(learn.readsController(7) || learn.readsController(21) || learn.readsController(120));
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const auto before = learn.changes();
+        step.act(learn);
+        EXPECT_EQ(learn.readsController(7), step.reads7);
+        EXPECT_EQ(learn.readsController(21), step.reads21);
+        EXPECT_EQ(learn.readsController(120), step.reads120);
+        EXPECT_EQ(learn.changes() != before, step.moves);
+    }
+    EXPECT_FALSE(learn.readsController(-1) || learn.readsController(128));
+}
+
+TEST(MidiLearn, AChangeOfTheMapOrTheArmedParameterGivesTheListenersOneNoticeFromTheMessageThread)
+{
+    struct Notices : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            ++count;
+            marksStateChanged = marksStateChanged || details.nonParameterStateChanged;
+        }
+        int count = 0;
+        bool marksStateChanged = false;
+    } notices;
+    auto p = preparedProcessor(kRate, kBlockSize);
+    talmo::midilearnstate::HostDelivery delivery(p->midiLearn, *p);
+    p->addListener(&notices);
+    delivery.deliver();
+    EXPECT_EQ(notices.count, 0) << "nothing changed since the processor was made";
+    p->midiLearn.arm(row("od_drive"));
+    EXPECT_EQ(notices.count, 0) << "the audio thread and the menu tell no one themselves";
+    delivery.deliver();
+    EXPECT_EQ(notices.count, 1);
+    render(*p, kBlockSize, { { controller(1, 30, 64), 0 } });
+    delivery.deliver();
+    delivery.deliver();
+    EXPECT_EQ(notices.count, 2) << "one notice for the controller learnt on the audio thread";
+    EXPECT_FALSE(notices.marksStateChanged) << "a host would mark its session changed on every state it restores";
+    p->removeListener(&notices);
+}
+
 TEST(MidiLearn, TheMapIsInTheSavedStateAndAStateWithoutOneClearsIt)
 {
     auto p = preparedProcessor();
@@ -198,6 +262,31 @@ TEST(MidiLearn, TheMapIsInTheSavedStateAndAStateWithoutOneClearsIt)
     const char junk[] = "not a state at all";
     restored->setStateInformation(junk, sizeof junk);
     EXPECT_EQ(mapOf(restored->midiLearn), (std::map<int, int> { { 5, row("od_mix") } }));
+}
+
+TEST(MidiLearn, TheSavedMapIsOneChildOfTheStatesRootNamingEachControllerAndParameterInTableOrder)
+{
+    auto p = preparedProcessor();
+    p->midiLearn.assign(7, row("master"));
+    p->midiLearn.assign(74, row("l1_tune"));
+    juce::MemoryBlock state;
+    p->getStateInformation(state);
+    const auto root = talmo::hoststate::readXml(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_NE(root, nullptr);
+    int maps = 0;
+    for (const auto* child : root->getChildWithTagNameIterator(talmo::midilearnstate::kTag))
+    {
+        ++maps;
+        EXPECT_EQ(child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+                  R"(<MIDI_LEARN><CC number="74" param="l1_tune"/><CC number="7" param="master"/></MIDI_LEARN>)");
+    }
+    EXPECT_EQ(maps, 1);
+
+    p->midiLearn.clear();
+    p->getStateInformation(state);
+    const auto without = talmo::hoststate::readXml(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(without->getChildByName(talmo::midilearnstate::kTag), nullptr) << "no element for an empty map";
 }
 
 TEST(MidiLearn, EntriesOfTheSavedMapThatNameNoControllerOrParameterAreSkipped)

@@ -2,8 +2,6 @@
 
 #include "Vst3Host.h"
 
-#include <pluginterfaces/vst/ivstcomponent.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +14,7 @@ using Steinberg::kResultOk;
 namespace
 {
 constexpr float kVelocity = 0.8f;
+} // namespace
 
 vst::IComponent* componentOf(juce::AudioPluginInstance& plugin)
 {
@@ -27,7 +26,6 @@ vst::IComponent* componentOf(juce::AudioPluginInstance& plugin)
     plugin.getExtensions(visitor);
     return visitor.component;
 }
-} // namespace
 
 Steinberg::tresult PLUGIN_API FixedEventList::queryInterface(const Steinberg::TUID, void** obj)
 {
@@ -67,7 +65,7 @@ Steinberg::tresult PLUGIN_API OneParameterChange::getPoint(Steinberg::int32 inde
 {
     if (!used || index != 0)
         return Steinberg::kInvalidArgument;
-    offset = 0;
+    offset = this->offset;
     v = value;
     return kResultOk;
 }
@@ -91,6 +89,13 @@ DirectProcess::DirectProcess(juce::AudioPluginInstance& plugin)
     data.processContext = &context;
 }
 
+DirectProcess::~DirectProcess()
+{
+    // The interface was asked for with a reference, which would keep the component and its module's threads.
+    if (processor != nullptr)
+        processor->release();
+}
+
 void DirectProcess::noteOn(int offset, int pitch)
 {
     vst::Event e {};
@@ -108,14 +113,31 @@ void DirectProcess::setParameter(juce::AudioProcessorParameter& hosted, double n
     change.used = param != nullptr;
     change.id = param == nullptr ? 0 : static_cast<vst::ParamID>(param->getParameterID().getLargeIntValue());
     change.value = normalised;
+    change.offset = 0;
+}
+
+void DirectProcess::setParameterId(vst::ParamID id, double normalised, int offset)
+{
+    change.used = true;
+    change.id = id;
+    change.value = normalised;
+    change.offset = offset;
 }
 
 Steinberg::tresult DirectProcess::process()
 {
+    return process(0, kBlock);
+}
+
+Steinberg::tresult DirectProcess::process(int start, int count)
+{
+    for (size_t c = 0; c < channels.size(); ++c)
+        channelPointers[c] = channels[c].data() + start;
+    data.numSamples = count;
     const auto result = processor->process(data);
     events.count = 0;
     change.used = false;
-    context.projectTimeSamples += kBlock;
+    context.projectTimeSamples += count;
     return result;
 }
 

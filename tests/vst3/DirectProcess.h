@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
@@ -11,6 +12,9 @@
 
 namespace talmo::test
 {
+
+/** The VST3 component of a hosted instance, or null. */
+Steinberg::Vst::IComponent* componentOf(juce::AudioPluginInstance& plugin);
 
 /** Note-ons for one call, in a fixed array. */
 struct FixedEventList : Steinberg::Vst::IEventList
@@ -26,7 +30,7 @@ struct FixedEventList : Steinberg::Vst::IEventList
     Steinberg::int32 count = 0;
 };
 
-/** At most one parameter change of one point for one call. */
+/** At most one parameter change of one point for one call, at its offset. */
 struct OneParameterChange : Steinberg::Vst::IParameterChanges, Steinberg::Vst::IParamValueQueue
 {
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override;
@@ -48,6 +52,7 @@ struct OneParameterChange : Steinberg::Vst::IParameterChanges, Steinberg::Vst::I
     bool used = false;
     Steinberg::Vst::ParamID id = 0;
     Steinberg::Vst::ParamValue value = 0.0;
+    Steinberg::int32 offset = 0;
 };
 
 /** Calls IAudioProcessor::process of a hosted instance (prepared by its host) with stereo buffers of kBlock. */
@@ -55,14 +60,23 @@ class DirectProcess
 {
 public:
     explicit DirectProcess(juce::AudioPluginInstance& plugin);
+    ~DirectProcess();
+    DirectProcess(const DirectProcess&) = delete;
+    DirectProcess& operator=(const DirectProcess&) = delete;
 
     bool ok() const { return processor != nullptr; }
 
     void noteOn(int offset, int pitch);
     void setParameter(juce::AudioProcessorParameter& hosted, double normalised);
+    /** A change of the identifier at an offset of the next call, as a host sends a mapped controller's value. */
+    void setParameterId(Steinberg::Vst::ParamID id, double normalised, int offset);
     Steinberg::tresult process();
+    /** A call for samples start ... start + count - 1 of the block. */
+    Steinberg::tresult process(int start, int count);
     /** The largest magnitude in the last call's output. */
     float peak() const;
+    /** The left channel of the block. */
+    const std::array<float, 256>& left() const { return channels[0]; }
 
 private:
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
