@@ -34,6 +34,12 @@ namespace
 constexpr int kRate = 48000;
 constexpr double kNoteSeconds[] = { 1.0, 3.0, 5.0, 7.0 }; // the notes region.lua writes
 constexpr int kAutomatedNote = 3;                          // master is at -24 dB from 6 s on
+constexpr int kRampFrom = 283200, kRampTo = 288000;        // master's automated fall, 5.9 s to 6 s, in samples
+// Ardour evaluates a plug-in's automation once per process cycle (1024 samples here), at a position that varies
+// by some samples from one export to the next on a loaded machine: the values the plug-in receives on the
+// ramp, and so its output there until master's smoothing settles, may differ between two exports of one
+// session. Around the ramp two exports agree in level; everywhere else bit for bit.
+constexpr size_t kHostTimedFrom = kRampFrom - 2 * 1024, kHostTimedTo = kRampTo + kRate / 5;
 
 struct Channels
 {
@@ -314,7 +320,8 @@ protected:
             return exactly(Format::control(program0.param(id), plain));
         };
         const auto session = "TALMO_WIDTH_OFF=" + control("st_width", 0) + " TALMO_MASTER_LOUD=" +
-                             control("master", -1) + " TALMO_MASTER_QUIET=" + control("master", -24) + " ";
+                             control("master", -1) + " TALMO_MASTER_QUIET=" + control("master", -24) +
+                             " TALMO_RAMP_FROM=" + std::to_string(kRampFrom) + " TALMO_RAMP_TO=" + std::to_string(kRampTo) + " ";
         ready = Format::install(ardour) && ardour.run(session + ArdourRun::script("session.lua"), "session.log") == 0 &&
                 ardour.run(ArdourRun::script("region.lua"), "region.log") == 0 &&
                 ardour.run(exportCommand("first.wav"), "first.log") == 0 &&
@@ -413,16 +420,26 @@ TYPED_TEST(ArdourSession, KickPeaksMatchTalmoRenderAndTheMasterAutomationShows)
 
 TYPED_TEST(ArdourSession, ASavedAndReopenedSessionRendersBitIdentically)
 {
-    // The samples, bit for bit; the files differ only in the time stamp of their PEAK chunks. The session's
-    // widener is off (its free-running LFO would make any two exports differ).
+    // The samples, bit for bit, but where the host times master's automation; the files differ only in the
+    // time stamp of their PEAK chunks. The session's widener is off (its free-running LFO would make any two
+    // exports differ).
     const auto& first = this->first;
     const auto& reopened = this->reopenedState;
     ASSERT_EQ(reopened.values.count("st_width"), 1u) << "the session holds no readable plug-in state";
     EXPECT_EQ(reopened.values.at("st_width"), 0.0f);
     const auto again = readWav(this->ardour.root / "reopened.wav");
     ASSERT_EQ(again.left.size(), first.left.size());
-    EXPECT_EQ(std::memcmp(again.left.data(), first.left.data(), first.left.size() * sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(again.right.data(), first.right.data(), first.right.size() * sizeof(float)), 0);
+    ASSERT_GT(first.left.size(), kHostTimedTo);
+    const auto sameBits = [&](size_t from, size_t to) {
+        const size_t bytes = (to - from) * sizeof(float);
+        return std::memcmp(again.left.data() + from, first.left.data() + from, bytes) == 0 &&
+               std::memcmp(again.right.data() + from, first.right.data() + from, bytes) == 0;
+    };
+    EXPECT_TRUE(sameBits(0, kHostTimedFrom)) << "before master's automation";
+    EXPECT_TRUE(sameBits(kHostTimedTo, first.left.size())) << "after master's automation";
+    constexpr size_t kFrame = kRate / 100;
+    for (size_t at = kHostTimedFrom; at < kHostTimedTo; at += kFrame)
+        EXPECT_NEAR(peakDb(again, at, kFrame), peakDb(first, at, kFrame), 0.25) << "at sample " << at;
 }
 
 TYPED_TEST(ArdourSession, AControllerLearntInTheSavedStateMovesItsParameterFromItsSampleInAnExport)

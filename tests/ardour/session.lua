@@ -1,6 +1,7 @@
 -- Creates the session: one MIDI track whose instrument is TALMO (TALMO_FORMAT, TALMO_PLUGIN: its URI or
 -- name), its widener off and its master automated down to -24 dB between the third and the fourth note. The
--- values come in the control's own units: TALMO_WIDTH_OFF, TALMO_MASTER_LOUD (-1 dB), TALMO_MASTER_QUIET.
+-- values come in the control's own units: TALMO_WIDTH_OFF, TALMO_MASTER_LOUD (-1 dB), TALMO_MASTER_QUIET, and
+-- the fall's first and last sample, TALMO_RAMP_FROM and TALMO_RAMP_TO.
 local dir, format, name = os.getenv("TALMO_SESSION"), os.getenv("TALMO_FORMAT"), os.getenv("TALMO_PLUGIN")
 local controlsOf = dofile(os.getenv("TALMO_SCRIPTS") .. "/controls.lua")
 local rate = 48000
@@ -39,8 +40,8 @@ local master = assert(controls.master, "no master control")
 local loud, quiet = tonumber(os.getenv("TALMO_MASTER_LOUD")), tonumber(os.getenv("TALMO_MASTER_QUIET"))
 local list = master:alist()
 list:add(Temporal.timepos_t(0), loud, false, true)
-list:add(Temporal.timepos_t(math.floor(5.9 * rate)), loud, false, true)
-list:add(Temporal.timepos_t(6 * rate), quiet, false, true)
+list:add(Temporal.timepos_t(tonumber(os.getenv("TALMO_RAMP_FROM"))), loud, false, true)
+list:add(Temporal.timepos_t(tonumber(os.getenv("TALMO_RAMP_TO"))), quiet, false, true)
 master:set_automation_state(ARDOUR.AutoState.Play)
 ARDOUR.LuaAPI.usleep(300000) -- several process cycles: the value reaches the plug-in before the state is saved
 
