@@ -34,6 +34,8 @@ constexpr int kRate = 24000;
 constexpr double kQuickEffort = 0.05; // a search of about a second: the smallest budget the command takes
 constexpr int kSearchThreads = 2;
 constexpr juce::uint32 kSearchWaitMs = 120000; // a quick search on a loaded machine in the sanitizer build
+constexpr float kCharPitch = 10.424f;           // of the preset display's dot-matrix font
+constexpr float kGlyphHeight = 12.1f;
 
 /** Runs the message loop until a condition holds or kSearchWaitMs have passed, calling watch on every turn. */
 bool pumpUntilSearched(const std::function<bool()>& condition, const std::function<void()>& watch = {})
@@ -326,4 +328,66 @@ TEST_F(KickMatchPanel, TheLoadMenusMatchKickOpensAnAudioFileChooserWhoseFileIsSe
     ASSERT_TRUE(searched());
     pumpMessages(100);
     EXPECT_EQ(line1(), "MATCHED reference.wav");
+}
+
+TEST_F(KickMatchPanel, TheDisplayDrawsTheBarAndTheMessagesAt1xAnd2x)
+{
+    const auto display = panel().presetDisplay().getBounds();
+    const auto artefacts = juce::File(TALMO_ARTEFACT_DIR);
+    artefacts.createDirectory();
+    const auto lit = [](const juce::Image& image, juce::Rectangle<int> area) {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += image.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+        return count;
+    };
+    auto& notice = match().notice();
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const struct
+    {
+        const char* picture;
+        std::function<void()> state;
+    } states[] = {
+        { "running", [&] { notice.started("reference.wav"); notice.progressed(0.5, 3.21); } },
+        { "matched", [&] { notice.matched(1.23, 4.56, now); } },
+        { "failed", [&] { notice.failed("'/x/tone.wav' holds no hit: no onset after which the sound falls 20 dB below",
+                                        "/x/tone.wav", now); } },
+    };
+    for (const int scale : { 1, 2 })
+        for (const auto& s : states)
+        {
+            SCOPED_TRACE(juce::String(s.picture) + " at " + juce::String(scale) + "x");
+            s.state();
+            panel().timerCallback();
+            editor->setSize(TalmoPanel::kWidth * scale, TalmoPanel::kHeight * scale);
+            const auto image = editor->createComponentSnapshot(
+                { display.getX() * scale, display.getY() * scale, display.getWidth() * scale, display.getHeight() * scale },
+                true, 1.0f);
+            image.convertedToFormat(juce::Image::ARGB);
+            juce::FileOutputStream out(artefacts.getChildFile(juce::String("match-") + s.picture + "-" +
+                                                              juce::String(scale) + "x.png"));
+            out.setPosition(0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream(image, out);
+
+            // Both lines lit, the second to its last character; on the running display the filled half of the
+            // bar is lit more than the rest.
+            const auto line = [&](float y, int fromChar, int chars) {
+                return juce::Rectangle<float>(4.0f + fromChar * kCharPitch, y, chars * kCharPitch, kGlyphHeight)
+                    .transformedBy(juce::AffineTransform::scale(static_cast<float>(scale)))
+                    .getSmallestIntegerContainer();
+            };
+            using talmo::ui::PresetMatrix;
+            EXPECT_GT(lit(image, line(PresetMatrix::kLine1Y, 0, PresetMatrix::kLine1Chars)), 0);
+            const auto second = panel().presetDisplay().line2.trimEnd();
+            EXPECT_LE(second.length(), PresetMatrix::kLine2Chars);
+            EXPECT_GT(lit(image, line(PresetMatrix::kLine2Y, second.length() - 1, 1)), 0) << second;
+            if (juce::String(s.picture) == "running")
+            {
+                const int half = talmo::panel::MatchNotice::kBarChars / 2;
+                EXPECT_GT(lit(image, line(PresetMatrix::kLine2Y, 0, half)),
+                          3 * lit(image, line(PresetMatrix::kLine2Y, half, half)));
+            }
+        }
 }

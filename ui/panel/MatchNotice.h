@@ -19,7 +19,7 @@ class MatchNotice
 public:
     static constexpr int kLine1Chars = 29; // as the preset display draws them
     static constexpr int kLine2Chars = 33;
-    static constexpr int kBarChars = 18;
+    static constexpr int kBarChars = 14; // with the distance and the Escape hint: the second line's 33
     static constexpr double kShowMs = 4000.0;
     static constexpr double kRefusedMs = 2000.0;
     static constexpr double kScrollHoldMs = 1500.0;
