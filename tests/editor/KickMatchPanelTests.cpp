@@ -30,7 +30,7 @@ using namespace talmo::test;
 
 namespace
 {
-constexpr int kRate = 24000;
+constexpr int kRate = 8000; // the lowest rate the search judges at: the quickest search
 constexpr double kQuickEffort = 0.05; // a search of about a second: the smallest budget the command takes
 constexpr int kSearchThreads = 2;
 constexpr juce::uint32 kSearchWaitMs = 120000; // a quick search on a loaded machine in the sanitizer build
@@ -96,13 +96,13 @@ protected:
 
     talmo::panel::ReferenceMatch& match() { return panel().kickMatch(); }
 
-    /** A kick TALMO makes, as a recorded file: factory preset 30 rendered for a second at most. */
+    /** A kick TALMO makes, as a recorded file: a short factory preset rendered for 0.2 s. */
     juce::File referenceKick(const char* name = "reference.wav")
     {
         const auto file = folder.getChildFile(name);
-        const auto sound = talmo::match::paramsOf(talmo::buildFactoryPresets()[30].values);
+        const auto sound = talmo::match::paramsOf(talmo::buildFactoryPresets()[63].values);
         EXPECT_TRUE(talmo::match::kicks::writeWav(file.getFullPathName().toStdString(),
-                                                  talmo::match::kicks::renderKick(sound, kRate, 1.0), kRate));
+                                                  talmo::match::kicks::renderKick(sound, kRate, 0.2), kRate));
         return file;
     }
 
@@ -183,6 +183,12 @@ TEST_F(KickMatchPanel, EscapeStopsTheSearchAndASecondKickWhileOneRunsIsRefused)
     drop(referenceKick("second.wav"));
     EXPECT_EQ(line1(), "ONE AT A TIME - ESC STOPS IT");
     EXPECT_TRUE(match().run().running());
+    ASSERT_TRUE(pumpUntilSearched([&] { return line1() == "MATCHING first.wav"; })) << "the refusal is said for a while";
+    panel().menuChosen(talmo::panel::matchKickItem);
+    for (auto* child : panel().getChildren())
+        EXPECT_EQ(dynamic_cast<juce::FileChooserDialogBox*>(child), nullptr) << "a chooser opened while one runs";
+    pumpMessages(50);
+    EXPECT_EQ(line1(), "ONE AT A TIME - ESC STOPS IT") << "the menu's choice is refused too";
 
     EXPECT_FALSE(panel().keyPressed(juce::KeyPress('x'))) << "only Escape stops it";
     EXPECT_TRUE(panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
@@ -390,4 +396,54 @@ TEST_F(KickMatchPanel, TheDisplayDrawsTheBarAndTheMessagesAt1xAnd2x)
                           3 * lit(image, line(PresetMatrix::kLine2Y, half, half)));
             }
         }
+}
+
+TEST(MatchNotice, ALongMessageScrollsThroughTheSecondLineTwiceAndTheBarFillsWithTheSearch)
+{
+    using talmo::panel::MatchNotice;
+    const juce::String message = "'tone.wav' holds no hit: no onset after which the sound falls 20 dB below its "
+                                 "loudest (a held tone or steady noise is no kick)";
+    const int steps = message.length() - MatchNotice::kLine2Chars;
+    const double pass = 2 * MatchNotice::kScrollHoldMs + steps * MatchNotice::kScrollStepMs;
+    MatchNotice notice;
+    notice.started("tone.wav");
+    notice.failed(message, "/x/tone.wav", 0.0);
+    const auto window = [&](int from) { return message.substring(from, from + MatchNotice::kLine2Chars); };
+    const struct
+    {
+        double atMs;
+        juce::String shows; // empty: the preset again
+    } moments[] = {
+        { 0.0, window(0) },
+        { MatchNotice::kScrollHoldMs - 1, window(0) },
+        { MatchNotice::kScrollHoldMs + MatchNotice::kScrollStepMs * 3 + 1, window(3) },
+        { pass - 1, window(steps) },
+        { pass + 1, window(0) },
+        { 2 * pass - 1, window(steps) },
+        { 2 * pass + 1, {} },
+    };
+    for (const auto& m : moments)
+    {
+        const auto lines = notice.lines(m.atMs);
+        EXPECT_EQ(lines.has_value(), m.shows.isNotEmpty()) << m.atMs;
+        if (lines)
+        {
+            EXPECT_EQ(lines->first, "CANNOT MATCH");
+            EXPECT_EQ(lines->second, m.shows) << m.atMs;
+        }
+    }
+
+    // A short message stands for kShowMs; a search's bar fills with its part done.
+    notice.matched(1.0, 2.0, 0.0);
+    EXPECT_TRUE(notice.lines(MatchNotice::kShowMs - 1).has_value());
+    EXPECT_FALSE(notice.lines(MatchNotice::kShowMs + 1).has_value());
+    notice.started("kick.wav");
+    for (const double part : { 0.0, 0.5, 1.0 })
+    {
+        notice.progressed(part, 2.5);
+        const auto bar = notice.lines(0.0)->second.substring(0, MatchNotice::kBarChars);
+        EXPECT_EQ(bar.length() - bar.removeCharacters("#").length(),
+                  static_cast<int>(part * MatchNotice::kBarChars)) << bar;
+        EXPECT_LE(notice.lines(0.0)->second.length(), MatchNotice::kLine2Chars);
+    }
 }

@@ -47,6 +47,7 @@ bool MatchRun::start(const juce::File& reference, std::vector<PresetData> factor
     request.factory = std::move(factory);
     request.effort = effort;
     request.threads = threads;
+    request.judgeWhenCancelled = false; // a stopped search plays nothing
     worker.start([this, request = std::move(request), path = reference.getFullPathName().toStdString()](
                      const std::atomic<bool>& stop) mutable {
         becomeSearchThread();
