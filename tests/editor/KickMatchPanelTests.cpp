@@ -200,9 +200,10 @@ TEST_F(KickMatchPanel, EscapeStopsTheSearchAndASecondKickWhileOneRunsIsRefused)
     EXPECT_FALSE(panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey))) << "Escape is free again";
 
     // The next kick is searched for.
-    match().run().effort = kQuickEffort;
     drop(referenceKick("second.wav"));
     EXPECT_EQ(line1(), "MATCHING second.wav");
+    EXPECT_TRUE(match().run().running());
+    EXPECT_TRUE(panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     ASSERT_TRUE(searched());
 }
 
@@ -329,11 +330,12 @@ TEST_F(KickMatchPanel, TheLoadMenusMatchKickOpensAnAudioFileChooserWhoseFileIsSe
         return b != nullptr && b->getButtonText() != "Cancel";
     }));
     ASSERT_NE(open, nullptr);
+    match().run().effort = 1.0; // stopped as soon as it is seen to run
     open->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return match().run().running() || line1() == "MATCHED reference.wav"; }));
+    ASSERT_TRUE(pumpUntil([&] { return match().run().running(); }));
+    EXPECT_EQ(line1(), "MATCHING reference.wav");
+    panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     ASSERT_TRUE(searched());
-    pumpMessages(100);
-    EXPECT_EQ(line1(), "MATCHED reference.wav");
 }
 
 TEST_F(KickMatchPanel, TheDisplayDrawsTheBarAndTheMessagesAt1xAnd2x)

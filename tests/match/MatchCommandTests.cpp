@@ -26,13 +26,13 @@ namespace
 constexpr int kRate = 32000;
 
 /** The match written as m.wav, at the reference's rate, and its preset m.talmopreset playing the same samples. */
-void expectThePresetFilePlaysTheWrittenMatch(const ScratchFolder& scratch)
+void expectThePresetFilePlaysTheWrittenMatch(const ScratchFolder& scratch, int referenceRate = kRate)
 {
     double rate = 0;
     const auto written = readWav(scratch.file("m.wav"), &rate);
-    EXPECT_EQ(rate, kRate);
+    EXPECT_EQ(rate, referenceRate);
     ASSERT_FALSE(written.empty());
-    const auto replay = runTool({ "--preset-file", scratch.path("m.talmopreset"), "--rate", std::to_string(kRate),
+    const auto replay = runTool({ "--preset-file", scratch.path("m.talmopreset"), "--rate", std::to_string(referenceRate),
                                   "-o", scratch.path("replay.wav") });
     ASSERT_EQ(replay.code, kExitOk) << replay.err;
     EXPECT_EQ(replay.err, "");
@@ -115,8 +115,10 @@ TEST(MatchCommand, CtrlCStopsTheSearchWithExit130AndTheBestSoFarWritten)
 {
     const ScratchFolder scratch;
     const auto reference = scratch.path("reference.wav");
-    const auto sound = talmo::match::paramsOf(talmo::buildFactoryPresets()[30].values);
-    ASSERT_TRUE(talmo::match::kicks::writeWav(reference, talmo::match::kicks::renderKick(sound, kRate, 1.0), kRate));
+    // A short kick at a low rate, for a quick search also in the sanitizer build.
+    constexpr int kLowRate = 8000;
+    const auto sound = talmo::match::paramsOf(talmo::buildFactoryPresets()[63].values);
+    ASSERT_TRUE(talmo::match::kicks::writeWav(reference, talmo::match::kicks::renderKick(sound, kLowRate, 0.2), kLowRate));
     const auto out = scratch.path("out.txt"), err = scratch.path("err.txt");
     constexpr auto kPoll = std::chrono::milliseconds(5);
     constexpr auto kGiveUp = std::chrono::seconds(120);
@@ -131,8 +133,9 @@ TEST(MatchCommand, CtrlCStopsTheSearchWithExit130AndTheBestSoFarWritten)
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
             _exit(126);
         const auto m = scratch.path("m.wav"), p = scratch.path("m.talmopreset");
-        execl(TALMO_RENDER_BINARY, "talmo-render", "--match", reference.c_str(), "-o", m.c_str(), "--save-preset",
-              p.c_str(), static_cast<char*>(nullptr));
+        // The largest budget: the search is far from its end when it is interrupted.
+        execl(TALMO_RENDER_BINARY, "talmo-render", "--match", reference.c_str(), "--match-effort", "4", "-o", m.c_str(),
+              "--save-preset", p.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
 
@@ -152,5 +155,5 @@ TEST(MatchCommand, CtrlCStopsTheSearchWithExit130AndTheBestSoFarWritten)
         << errText;
     EXPECT_NE(outText.find("(interrupted: the best so far)"), std::string::npos) << outText;
 
-    expectThePresetFilePlaysTheWrittenMatch(scratch); // both hold the best so far
+    expectThePresetFilePlaysTheWrittenMatch(scratch, kLowRate); // both hold the best so far
 }
