@@ -332,8 +332,8 @@ TEST_F(KickMatchPanel, TheLoadMenusMatchKickOpensAnAudioFileChooserWhoseFileIsSe
     ASSERT_NE(open, nullptr);
     match().run().effort = 1.0; // stopped as soon as it is seen to run
     open->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return match().run().running(); }));
-    EXPECT_EQ(line1(), "MATCHING reference.wav");
+    EXPECT_TRUE(pumpUntil([&] { return line1() == "MATCHING reference.wav"; })) << line1();
+    EXPECT_TRUE(match().run().running());
     panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     ASSERT_TRUE(searched());
 }
