@@ -10,6 +10,7 @@
 #include "SearchSpace.h"
 #include "TestKicks.h"
 #include "ui/MainDisplay.h"
+#include "ui/panel/DotMatrix.h"
 #include "ui/panel/AbControl.h"
 #include "ui/panel/MatchRun.h"
 #include "ui/panel/PresetBrowser.h"
@@ -34,8 +35,6 @@ constexpr int kRate = 8000; // the lowest rate the search judges at: the quickes
 constexpr double kQuickEffort = 0.05; // a search of about a second: the smallest budget the command takes
 constexpr int kSearchThreads = 2;
 constexpr juce::uint32 kSearchWaitMs = 120000; // a quick search on a loaded machine in the sanitizer build
-constexpr float kCharPitch = 10.424f;           // of the preset display's dot-matrix font
-constexpr float kGlyphHeight = 12.1f;
 
 /** Runs the message loop until a condition holds or kSearchWaitMs have passed, calling watch on every turn. */
 bool pumpUntilSearched(const std::function<bool()>& condition, const std::function<void()>& watch = {})
@@ -381,9 +380,16 @@ TEST_F(KickMatchPanel, TheDisplayDrawsTheBarAndTheMessagesAt1xAnd2x)
 
             // Both lines lit, the second to its last character; on the running display the filled half of the
             // bar is lit more than the rest.
+            // The cells of characters fromChar .. fromChar + chars - 1, as the dots of '#' (every row and
+            // column lit) fill them.
             const auto line = [&](float y, int fromChar, int chars) {
-                return juce::Rectangle<float>(4.0f + fromChar * kCharPitch, y, chars * kCharPitch, kGlyphHeight)
-                    .transformedBy(juce::AffineTransform::scale(static_cast<float>(scale)))
+                const auto cells = [y](int n) {
+                    return talmo::ui::dotMatrixPath(juce::String::repeatedString("#", n), y, n).getBounds();
+                };
+                auto area = cells(fromChar + chars);
+                if (fromChar > 0)
+                    area.setLeft(cells(fromChar).getRight());
+                return area.transformedBy(juce::AffineTransform::scale(static_cast<float>(scale)))
                     .getSmallestIntegerContainer();
             };
             using talmo::ui::PresetMatrix;

@@ -2,6 +2,8 @@
 
 // What the preset display shows of a reference-kick match: its progress, then how it ended.
 
+#include "ui/panel/PresetMatrix.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -17,8 +19,8 @@ namespace talmo::panel
 class MatchNotice
 {
 public:
-    static constexpr int kLine1Chars = 29; // as the preset display draws them
-    static constexpr int kLine2Chars = 33;
+    static constexpr int kLine1Chars = talmo::ui::PresetMatrix::kLine1Chars;
+    static constexpr int kLine2Chars = talmo::ui::PresetMatrix::kLine2Chars;
     static constexpr int kBarChars = 14; // with the distance and the Escape hint: the second line's 33
     static constexpr double kShowMs = 4000.0;
     static constexpr double kRefusedMs = 2000.0;
