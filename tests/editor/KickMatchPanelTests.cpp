@@ -10,8 +10,8 @@
 #include "SearchSpace.h"
 #include "TestKicks.h"
 #include "ui/MainDisplay.h"
-#include "ui/panel/DotMatrix.h"
 #include "ui/panel/AbControl.h"
+#include "ui/panel/DotMatrix.h"
 #include "ui/panel/MatchRun.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetMatrix.h"
@@ -32,7 +32,7 @@ using namespace talmo::test;
 namespace
 {
 constexpr int kRate = 8000; // the lowest rate the search judges at: the quickest search
-constexpr double kQuickEffort = 0.05; // a search of about a second: the smallest budget the command takes
+constexpr double kQuickEffort = 0.05; // the smallest budget the command takes
 constexpr int kSearchThreads = 2;
 constexpr juce::uint32 kSearchWaitMs = 120000; // a quick search on a loaded machine in the sanitizer build
 
