@@ -70,6 +70,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
     , valueMenu(p.apvts, p.presetManager, p.midiLearn, *this, lookAndFeel)
     , browserSettings(p.presetManager.folder())
     , audition(p.auditionGain, browserSettings)
+    , referenceMatch(p.presetManager, p.history)
 {
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -119,6 +120,7 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
             talmo::fileactions::warningBox()(outcome.failure);
     };
     extendValueMenu("l1_tune", [this](juce::PopupMenu& menu) { bodyTune.addTo(menu); });
+    referenceMatch.onPlayed = [this] { computePreview(); };
 
     // No control takes the keyboard focus: a key pressed after a click must not change a parameter.
     for (auto& c : ownedComponents)
@@ -452,6 +454,8 @@ void TalmoPanel::timerCallback()
         showValueFor(hovered);
     if (notice.expire(nowMs()))
         showPresetLines();
+    if (referenceMatch.tick(nowMs()))
+        showPresetLines();
 
     updateMeters(false);
 
@@ -501,13 +505,18 @@ void TalmoPanel::computePreview()
 
 void TalmoPanel::showPresetLines()
 {
+    abControl->setActive(processor.history.ab().bActive);
+    if (const auto match = referenceMatch.notice().lines(nowMs()))
+    {
+        presetMatrix->setLines(match->first, match->second);
+        return;
+    }
     const auto [line1, line2] =
         notice.showing() ? notice.lines() : talmo::panel::presetDisplayLines(processor.presetManager);
     const auto& presets = processor.presetManager;
     const bool edited = !notice.showing() && !processor.history.live.matches(presets.program(presets.currentIndex).values);
     presetMatrix->setLines(notice.showing() ? line1 : audition.firstLine(line1),
                            edited ? line2 + talmo::panel::kEditedMark : line2);
-    abControl->setActive(processor.history.ab().bActive);
 }
 
 void TalmoPanel::showFailure(const char* headline)
@@ -607,6 +616,7 @@ void TalmoPanel::setBand(int band, float gainDb)
 void TalmoPanel::stepPreset(int step)
 {
     notice.clear();
+    referenceMatch.notice().dismiss();
     talmo::panel::stepPreset(processor.presetManager, step);
     computePreview();
     matchLoudness();
@@ -615,6 +625,7 @@ void TalmoPanel::stepPreset(int step)
 void TalmoPanel::afterEdit()
 {
     notice.clear();
+    referenceMatch.notice().dismiss();
     computePreview();
 }
 
@@ -623,6 +634,8 @@ bool TalmoPanel::keyPressed(const juce::KeyPress& key)
     using talmo::panel::KeyCommand;
     if (talmo::panel::textFieldHasFocus())
         return false;
+    if (referenceMatch.keyPressed(key))
+        return true;
     auto& history = processor.history;
     switch (talmo::panel::commandFor(key))
     {
@@ -669,6 +682,8 @@ void TalmoPanel::menuChosen(int result)
         notice.clear();
         showPresetLines();
     }
+    if (result != 0)
+        referenceMatch.notice().dismiss();
     const auto outcome = talmo::panel::applyMenuResult(presets, result);
     if (outcome.fileCommand != 0)
         talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser, *this,
@@ -682,8 +697,19 @@ void TalmoPanel::menuChosen(int result)
         askToDeleteCurrent();
     if (outcome.exportKick)
         talmo::panel::launchKickExport(presets, kickFileCache, fileChooser, *this);
+    if (outcome.matchKick)
+        referenceMatch.choose(fileChooser, *this);
     if (outcome.preview)
         computePreview();
+}
+
+void TalmoPanel::filesDropped(const juce::StringArray& files, int x, int y)
+{
+    if (!mainDisplay->isVisible() || !mainDisplay->getBounds().contains(x, y))
+        return;
+    referenceMatch.dropped(files);
+    referenceMatch.tick(nowMs());
+    showPresetLines();
 }
 
 void TalmoPanel::buildPresetBrowser()

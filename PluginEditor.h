@@ -16,6 +16,7 @@
 #include "ui/panel/PanelTooltips.h"
 #include "ui/panel/PresetNotice.h"
 #include "ui/panel/PreviewRender.h"
+#include "ui/panel/ReferenceMatch.h"
 #include "ui/panel/SaveDialog.h"
 #include "ui/panel/ValueMenu.h"
 
@@ -53,7 +54,7 @@ class BrowserScreen;
 /** The front panel, always 1344 x 714 panel pixels (the editor scales it): every control bound to its
     parameter, the screens fed by the preview render, the meters fed by the processor's meter block, and the
     preset browser. Message thread only; it shares nothing with the audio thread but atomics. */
-class TalmoPanel : public juce::Component, private juce::Timer
+class TalmoPanel : public juce::Component, public juce::FileDragAndDropTarget, private juce::Timer
 {
 public:
     static constexpr int kWidth = static_cast<int>(talmo::panel::kWidth);
@@ -82,6 +83,10 @@ public:
 
     /** The panel's keys (talmo::panel::commandFor), passed on by the editor from its window. */
     bool keyPressed(const juce::KeyPress& key) override;
+
+    /** A file dropped on the main screen is matched as a recorded kick. */
+    bool isInterestedInFileDrag(const juce::StringArray& files) override { return !files.isEmpty(); }
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
 
     /** One 33 ms tick: a new preview when a parameter changed (at most every 50 ms), the pop-up, the meters. */
     void timerCallback() override;
@@ -150,6 +155,7 @@ public:
     std::optional<float> matchedGainDb() const { return audition.gainDb(); }
     talmo::panel::KickDrag& kickDragger() const { return *kickDrag; }
     talmo::panel::BodyTune& bodyTuner() { return bodyTune; }
+    talmo::panel::ReferenceMatch& kickMatch() { return referenceMatch; }
 
 private:
     template <class T>
@@ -239,6 +245,7 @@ private:
     talmo::BrowserSettings browserSettings;
     talmo::panel::BrowserScreen* browserScreen = nullptr;
     talmo::panel::MatchedAudition audition;
+    talmo::panel::ReferenceMatch referenceMatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoPanel)
 };

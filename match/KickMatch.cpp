@@ -158,6 +158,13 @@ MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progr
     result.searchDistance = search.best().distance;
     result.evaluations = search.evaluations();
     result.cancelled = search.cancelled();
+    if (result.cancelled && !request.judgeWhenCancelled)
+    {
+        const auto best = search.best();
+        result.sound = best.sound;
+        result.distance = best.distance;
+        return result;
+    }
 
     // The final judgement at the reference's rate: the best found, the other searches' ends and the closest presets.
     const auto finalReference = resampled(request.reference, request.sampleRate, result.finalRate);

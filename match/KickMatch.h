@@ -21,6 +21,7 @@ struct MatchRequest
     int threads = 0;                   // 0: one per core
     double effort = 1.0;               // scales every evaluation budget
     std::vector<PresetData> factory;   // the presets to compare and start from; empty: the factory library
+    bool judgeWhenCancelled = true;    // false: a cancelled search returns at once, its best not judged again
 };
 
 /** A moment of the search, for a progress display; called from the search's threads, one at a time. */
@@ -58,7 +59,8 @@ struct MatchResult
     generation spread over the threads; the switches are tried; local searches of finer steps polish its
     end; the closest few candidates, also retuned to the reference's settled pitch, are compared again at
     the reference's own rate, which picks the match (one whose settled pitch misses is picked only when
-    clearly closer). When cancel becomes true the search stops and the best so far is the result. No JUCE
+    clearly closer). When cancel becomes true the search stops and the best so far is the result (judged at
+    the final rate unless the request says not to, for a caller that drops it). No JUCE
     and no file access: safe off the message thread. */
 MatchResult matchKick(const MatchRequest& request, const ProgressCallback& progress = {},
                       const std::atomic<bool>* cancel = nullptr);

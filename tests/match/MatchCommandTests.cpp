@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace talmo::cli;
 using namespace talmo::cli::test;
@@ -17,6 +24,20 @@ using namespace talmo::cli::test;
 namespace
 {
 constexpr int kRate = 32000;
+
+/** The match written as m.wav, at the reference's rate, and its preset m.talmopreset playing the same samples. */
+void expectThePresetFilePlaysTheWrittenMatch(const ScratchFolder& scratch, int referenceRate = kRate)
+{
+    double rate = 0;
+    const auto written = readWav(scratch.file("m.wav"), &rate);
+    EXPECT_EQ(rate, referenceRate);
+    ASSERT_FALSE(written.empty());
+    const auto replay = runTool({ "--preset-file", scratch.path("m.talmopreset"), "--rate", std::to_string(referenceRate),
+                                  "-o", scratch.path("replay.wav") });
+    ASSERT_EQ(replay.code, kExitOk) << replay.err;
+    EXPECT_EQ(replay.err, "");
+    EXPECT_EQ(readWav(scratch.file("replay.wav")), written);
+}
 } // namespace
 
 TEST(MatchCommand, BadOptionsAndReferencesGiveOneLineAndTheExitCodeTheHelpStates)
@@ -86,17 +107,53 @@ TEST(MatchCommand, WritesTheMatchAndAPresetFileThatPlaysItAndReportsAsJson)
         EXPECT_NE(run.out.find(field), std::string::npos) << field << "\n" << run.out;
     EXPECT_NE(run.err.find("matching: "), std::string::npos) << run.err;
 
-    double rate = 0;
-    const auto written = readWav(scratch.file("m.wav"), &rate);
-    EXPECT_EQ(rate, kRate);
-    ASSERT_FALSE(written.empty());
-    // The preset file plays the written sound.
-    const auto replay = runTool({ "--preset-file", scratch.path("m.talmopreset"), "--rate", std::to_string(kRate),
-                                  "-o", scratch.path("replay.wav") });
-    ASSERT_EQ(replay.code, kExitOk) << replay.err;
-    EXPECT_EQ(replay.err, "");
-    const auto replayed = readWav(scratch.file("replay.wav"));
-    ASSERT_EQ(replayed.size(), written.size());
-    EXPECT_EQ(replayed[0], written[0]);
+    expectThePresetFilePlaysTheWrittenMatch(scratch);
     EXPECT_EQ(juce::File(bank).exists(), bankBefore);
+}
+
+TEST(MatchCommand, CtrlCStopsTheSearchWithExit130AndTheBestSoFarWritten)
+{
+    const ScratchFolder scratch;
+    const auto reference = scratch.path("reference.wav");
+    // A short kick at a low rate, for a quick search also in the sanitizer build.
+    constexpr int kLowRate = 8000;
+    const auto sound = talmo::match::paramsOf(talmo::buildFactoryPresets()[63].values);
+    ASSERT_TRUE(talmo::match::kicks::writeWav(reference, talmo::match::kicks::renderKick(sound, kLowRate, 0.2), kLowRate));
+    const auto out = scratch.path("out.txt"), err = scratch.path("err.txt");
+    constexpr auto kPoll = std::chrono::milliseconds(5);
+    constexpr auto kGiveUp = std::chrono::seconds(120);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Only calls that are safe after fork in a threaded process, until exec.
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+            _exit(126);
+        const auto m = scratch.path("m.wav"), p = scratch.path("m.talmopreset");
+        // The largest budget: the search is far from its end when it is interrupted.
+        execl(TALMO_RENDER_BINARY, "talmo-render", "--match", reference.c_str(), "--match-effort", "4", "-o", m.c_str(),
+              "--save-preset", p.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // Interrupted once the search is under way: its first tenth is reported.
+    const auto start = std::chrono::steady_clock::now();
+    while (fileText(err).find("matching: 10 %") == std::string::npos && std::chrono::steady_clock::now() - start < kGiveUp)
+        std::this_thread::sleep_for(kPoll);
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted) << fileText(err);
+
+    const auto errText = fileText(err), outText = fileText(out);
+    EXPECT_EQ(errText.find("matching: 100 %"), std::string::npos) << "the search ran to its end";
+    EXPECT_NE(errText.find("talmo-render: interrupted; the best match found so far was written\n"), std::string::npos)
+        << errText;
+    EXPECT_NE(outText.find("(interrupted: the best so far)"), std::string::npos) << outText;
+
+    expectThePresetFilePlaysTheWrittenMatch(scratch, kLowRate); // both hold the best so far
 }

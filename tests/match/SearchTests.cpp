@@ -88,6 +88,36 @@ TEST(KickMatch, StopsWhenCancelledWithTheBestSoFar)
     EXPECT_LE(result.distance, result.factoryDistance + 1e-9);
 }
 
+TEST(KickMatch, ACancelledSearchNotToBeJudgedReturnsItsBestAtOnce)
+{
+    MatchRequest request;
+    request.reference = kicks::renderKick(paramsOf(talmo::buildFactoryPresets()[40].values), kRate, 1.0);
+    request.sampleRate = kRate;
+    request.threads = kThreads;
+    request.spanSeconds = kComparedSeconds;
+    const auto presets = talmo::buildFactoryPresets();
+    request.factory.assign(presets.begin(), presets.begin() + 10);
+    request.judgeWhenCancelled = false;
+    std::atomic<bool> cancel { false };
+    constexpr int kStopAfter = 40;
+    double bestSeen = 0;
+    int evaluations = 0;
+    const auto result = matchKick(
+        request,
+        [&](const MatchProgress& p) {
+            bestSeen = p.bestDistance;
+            evaluations = p.evaluations;
+            if (p.evaluations >= kStopAfter)
+                cancel = true;
+        },
+        &cancel);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.evaluations, evaluations) << "nothing rendered after the last report";
+    EXPECT_EQ(result.distance, bestSeen) << "the best as the search measured it";
+    EXPECT_EQ(result.factoryIndex, -1) << "judged again at the final rate";
+    EXPECT_FALSE(result.matchHz.has_value());
+}
+
 namespace
 {
 struct EigenCase

@@ -123,6 +123,7 @@ juce::PopupMenu browserMenu(const PresetManager& presets, int menu)
             addUserItems(user, presets);
             m.addSubMenu("Factory presets", factory);
             m.addSubMenu("User presets", user);
+            m.addItem(matchKickItem, "Match kick...");
             m.addSeparator();
             addFileCommands(m, presets);
             break;
@@ -157,6 +158,8 @@ MenuOutcome applyMenuResult(PresetManager& presets, int r)
         out.openFolder = true;
     else if (r == exportKickItem)
         out.exportKick = true;
+    else if (r == matchKickItem)
+        out.matchKick = true;
     return out;
 }
 

@@ -24,6 +24,7 @@ enum MenuItem : int
     deleteUserItem = 3005,
     openFolderItem = 3006,
     exportKickItem = 3007,
+    matchKickItem = 3008,
     emptyBankItem = -1
 };
 
@@ -47,6 +48,7 @@ struct MenuOutcome
     bool openFolder = false;
     bool askToDelete = false; // the current user preset is to be deleted once the user confirms
     bool exportKick = false;  // the kick is to be rendered to a WAV file the user chooses
+    bool matchKick = false;   // a recorded kick the user chooses is to be matched
 };
 
 /** Carries out a menu result on the preset manager (0 for a dismissed menu). */
