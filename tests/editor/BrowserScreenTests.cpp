@@ -4,7 +4,7 @@
 
 #include "state/BankFile.h"
 #include "ui/MainDisplay.h"
-#include "ui/panel/PresetMatrix.h"
+#include "ui/PresetMatrix.h"
 
 #include <gtest/gtest.h>
 

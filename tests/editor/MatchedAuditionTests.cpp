@@ -3,8 +3,8 @@
 #include "BrowserTestSupport.h"
 
 #include "tools/render/MomentaryLoudness.h"
+#include "ui/PresetMatrix.h"
 #include "ui/panel/LoudnessMatch.h"
-#include "ui/panel/PresetMatrix.h"
 
 #include <gtest/gtest.h>
 

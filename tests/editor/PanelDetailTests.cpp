@@ -4,7 +4,6 @@
 // kept at 1x and 2x in artefacts/details/.
 #include "PanelTestSupport.h"
 
-#include "state/FileChoosers.h"
 #include "ui/EqDisplay.h"
 #include "ui/HotSpot.h"
 #include "ui/Images.h"
@@ -12,7 +11,8 @@
 #include "ui/MainDisplay.h"
 #include "ui/ResizeGrip.h"
 #include "ui/ValuePopup.h"
-#include "ui/panel/VuNeedle.h"
+#include "ui/VuNeedle.h"
+#include "ui/panel/FileChoosers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "PanelTestSupport.h"
 
 #include "ParamTable.h"
+#include "ui/EqDisplay.h"
 #include "ui/GlowText.h"
 #include "ui/HotSpot.h"
 #include "ui/ImageLed.h"
 #include "ui/Knob.h"
 #include "ui/MainDisplay.h"
-#include "ui/EqDisplay.h"
+#include "ui/PresetMatrix.h"
 #include "ui/StateButton.h"
-#include "ui/panel/PresetMatrix.h"
-#include "ui/panel/VuNeedle.h"
+#include "ui/VuNeedle.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "ui/HotSpot.h"
 #include "ui/LayerScope.h"
 #include "ui/MainDisplay.h"
-#include "ui/PanelTips.h"
-#include "ui/panel/PresetMatrix.h"
+#include "ui/PresetMatrix.h"
+#include "ui/VuNeedle.h"
+#include "ui/panel/PanelTips.h"
 #include "ui/panel/ValueMenu.h"
-#include "ui/panel/VuNeedle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "PresetTestSupport.h"
-#include "state/FileChoosers.h"
+#include "ui/panel/FileChoosers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "PanelTooltips.h"
 
-#include "PluginEditor.h"
 #include "ui/EqDisplay.h"
 #include "ui/GlowText.h"
 #include "ui/HotSpot.h"
 #include "ui/LayerScope.h"
 #include "ui/MainDisplay.h"
-#include "ui/PanelTips.h"
-#include "ui/panel/PresetMatrix.h"
-#include "ui/panel/VuNeedle.h"
+#include "ui/PresetMatrix.h"
+#include "ui/VuNeedle.h"
+#include "ui/panel/PanelTips.h"
+#include "ui/panel/TalmoPanel.h"
 
 namespace talmo::panel
 {

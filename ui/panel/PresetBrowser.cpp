@@ -1,7 +1,7 @@
 #include "PresetBrowser.h"
 
 #include "EditMenu.h"
-#include "state/FileChoosers.h"
+#include "ui/panel/FileChoosers.h"
 
 namespace talmo::panel
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileActions.h"
+#include "state/FileActions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

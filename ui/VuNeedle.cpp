@@ -1,7 +1,7 @@
 #include "VuNeedle.h"
 
-#include "MeterLogic.h"
 #include "ui/Colours.h"
+#include "ui/panel/MeterLogic.h"
 
 #include <cmath>
 
