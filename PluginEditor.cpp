@@ -8,7 +8,9 @@
 
 #include <cmath>
 
-namespace layout = talmo::panel;
+using talmo::panel::TalmoPanel;
+
+namespace layout = talmo::ui::layout;
 
 TalmoAudioProcessorEditor::TalmoAudioProcessorEditor(TalmoAudioProcessor& p)
     : juce::AudioProcessorEditor(p), owner(p), panel(p)

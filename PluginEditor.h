@@ -28,13 +28,13 @@ public:
         would ask for a window the renderer cannot fill. A scale that is not finite is ignored. */
     void setScaleFactor(float newScale) override;
 
-    TalmoPanel& getPanel() { return panel; }
+    talmo::panel::TalmoPanel& getPanel() { return panel; }
 
     juce::Component* resizeGrip() const { return grip.get(); }
 
 private:
     TalmoAudioProcessor& owner;
-    TalmoPanel panel;
+    talmo::panel::TalmoPanel panel;
     std::unique_ptr<juce::ResizableCornerComponent> grip; // drawn clear of the corner screw
     talmo::panel::FocusOnClick focusOnClick { *this };
     talmo::panel::WindowKeys windowKeys { *this, [this](const juce::KeyPress& key) { return panel.keyPressed(key); } };

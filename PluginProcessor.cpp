@@ -252,7 +252,7 @@ void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     float scale = 0.0f;
     const auto takeChildren = [&](juce::XmlElement& root) {
         pair = talmo::AbSounds::takeFrom(root, PresetManager::kNumPrograms - 1);
-        scale = talmo::editorscale::takeFrom(root, talmo::panel::editor.smallestScale, talmo::panel::editor.largestScale);
+        scale = talmo::editorscale::takeFrom(root, talmo::ui::layout::editor.smallestScale, talmo::ui::layout::editor.largestScale);
     };
     if (talmo::hoststate::read(apvts, data, sizeInBytes, PresetManager::kNumPrograms - 1, index, takeChildren))
     {

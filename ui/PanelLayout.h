@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace talmo::panel
+namespace talmo::ui::layout
 {
 
 constexpr float kWidth = 1344.0f;
@@ -480,4 +480,4 @@ static_assert(integerCover({ 845.5f, 153.5f, 187, 187 }) == IntBounds { 845, 153
 static_assert(integerCover(knobBounds(210, 410, 19)) == IntBounds { 185, 343, 50, 50 });
 static_assert(integerCover(knobBounds(1253, 617, 7.5f)) == IntBounds { 1243, 565, 20, 20 });
 
-} // namespace talmo::panel
+} // namespace talmo::ui::layout

@@ -12,6 +12,8 @@
 
 using namespace talmo::test;
 
+using talmo::panel::TalmoPanel;
+
 TEST_F(Browser, OpensFromTheHotSpotsWithTheCurrentPresetSelectedAndInView)
 {
     fillSlots({ 2, 40 });

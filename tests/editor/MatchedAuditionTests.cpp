@@ -12,6 +12,8 @@
 
 using namespace talmo::test;
 
+using talmo::panel::TalmoPanel;
+
 namespace
 {
 /** What `talmo-render --analyze` reports as the loudest momentary loudness for a program: one hit at 48 kHz

@@ -19,7 +19,8 @@
 #include <cmath>
 
 using namespace talmo::test;
-namespace layout = talmo::panel;
+using talmo::panel::TalmoPanel;
+namespace layout = talmo::ui::layout;
 
 namespace
 {
@@ -365,7 +366,7 @@ TEST_F(PanelDetails, ImportDialogWithoutADesktopChooserOpensInThePanelsLook)
 {
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "the desktop's own chooser is installed and used";
-    panel().menuChosen(talmo::fileactions::importPresetCommand);
+    panel().menuChosen(talmo::panel::importPresetCommand);
     juce::FileChooserDialogBox* dialog = nullptr;
     for (auto* child : panel().getChildren())
         if (auto* box = dynamic_cast<juce::FileChooserDialogBox*>(child))

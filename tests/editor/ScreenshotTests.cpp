@@ -18,6 +18,8 @@
 
 using namespace talmo::test;
 
+using talmo::panel::TalmoPanel;
+
 namespace
 {
 juce::File artefacts()

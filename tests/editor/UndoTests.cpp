@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 
 using namespace talmo::test;
-namespace layout = talmo::panel;
+using talmo::panel::TalmoPanel;
+namespace layout = talmo::ui::layout;
 
 namespace
 {

@@ -6,6 +6,7 @@
 using namespace talmo;
 using namespace talmo::test;
 using namespace talmo::fileactions;
+using namespace talmo::panel;
 
 namespace
 {

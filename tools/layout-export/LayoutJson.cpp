@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-namespace talmo::panel
+namespace talmo::ui::layout
 {
 namespace
 {
@@ -189,4 +189,4 @@ std::string layoutJson()
     return w.text;
 }
 
-} // namespace talmo::panel
+} // namespace talmo::ui::layout

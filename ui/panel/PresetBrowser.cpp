@@ -149,7 +149,7 @@ MenuOutcome applyMenuResult(PresetManager& presets, int r)
     }
     else if (applyEditItem(presets.history, r))
         out.preview = true;
-    else if (talmo::fileactions::chooserFor(r, presets, presets.folder()))
+    else if (talmo::panel::chooserFor(r, presets, presets.folder()))
         out.fileCommand = r;
     else if (r == deleteUserItem)
         out.askToDelete = presets.currentIndex >= PresetManager::kNumFactory;

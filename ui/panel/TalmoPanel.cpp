@@ -33,7 +33,10 @@
 
 #include <cmath>
 
-namespace layout = talmo::panel;
+namespace layout = talmo::ui::layout;
+
+namespace talmo::panel
+{
 
 namespace
 {
@@ -670,7 +673,7 @@ void TalmoPanel::menuChosen(int result)
     }
     const auto outcome = talmo::panel::applyMenuResult(presets, result);
     if (outcome.fileCommand != 0)
-        talmo::fileactions::launchFileCommand(outcome.fileCommand, presets, fileChooser, *this,
+        talmo::panel::launchFileCommand(outcome.fileCommand, presets, fileChooser, *this,
                                               [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
                                                   if (safe != nullptr)
                                                       safe->computePreview();
@@ -774,3 +777,5 @@ void TalmoPanel::openSaveDialog(const std::optional<talmo::panel::SaveChoice>& r
     };
     openDialog = talmo::panel::showSaveDialog(processor.presetManager, lookAndFeel, *this, afterConfirm, retry);
 }
+
+} // namespace talmo::panel

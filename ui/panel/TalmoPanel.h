@@ -48,7 +48,6 @@ class VuNeedle;
 namespace talmo::panel
 {
 class BrowserScreen;
-} // namespace talmo::panel
 
 /** The front panel, always 1344 x 714 panel pixels (the editor scales it): every control bound to its
     parameter, the screens fed by the preview render, the meters fed by the processor's meter block, and the
@@ -56,8 +55,8 @@ class BrowserScreen;
 class TalmoPanel : public juce::Component, private juce::Timer
 {
 public:
-    static constexpr int kWidth = static_cast<int>(talmo::panel::kWidth);
-    static constexpr int kHeight = static_cast<int>(talmo::panel::kHeight);
+    static constexpr int kWidth = static_cast<int>(talmo::ui::layout::kWidth);
+    static constexpr int kHeight = static_cast<int>(talmo::ui::layout::kHeight);
     static constexpr int kTimerMs = 33;
     /** An LV2 host runs the message loop only from its idle callback, typically every 33 ms, and a 33 ms
         timer then slips to every other idle now and then. There a short timer is pending at every idle,
@@ -240,3 +239,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TalmoPanel)
 };
+
+} // namespace talmo::panel
