@@ -64,10 +64,14 @@ TEST_F(Tooltips, EveryControlHotSpotScreenAndTheGripHasItsOneLine)
     EXPECT_EQ(captions, static_cast<int>(std::size(layout::modeCaptions)));
 
     const std::pair<juce::Component*, const char*> others[] = {
-        { &panel().mainScreen(), talmo::panel::kMainScreenTip },  { &panel().layerScope(0), talmo::panel::kLayerScopeTip },
-        { &panel().layerScope(2), talmo::panel::kLayerScopeTip }, { &panel().eqScreen(), talmo::panel::kEqScreenTip },
-        { &panel().presetDisplay(), talmo::panel::kPresetScreenTip }, { &panel().needle(1), talmo::panel::kVuTip },
-        { &panel().loadText(), talmo::panel::kLoadTip },          { editor->resizeGrip(), talmo::panel::kResizeGripTip },
+        { &panel().mainScreen(), talmo::panel::kMainScreenTip },
+        { &panel().layerScope(0), talmo::panel::kLayerScopeTip },
+        { &panel().layerScope(2), talmo::panel::kLayerScopeTip },
+        { &panel().eqScreen(), talmo::panel::kEqScreenTip },
+        { &panel().presetDisplay(), talmo::panel::kPresetScreenTip },
+        { &panel().needle(1), talmo::panel::kVuTip },
+        { &panel().loadText(), talmo::panel::kLoadTip },
+        { editor->resizeGrip(), talmo::panel::kResizeGripTip },
     };
     for (const auto& [component, text] : others)
         EXPECT_EQ(tips().tipOf(component), text);

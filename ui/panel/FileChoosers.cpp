@@ -20,14 +20,14 @@ std::optional<ChooserSpec> chooserFor(int command, const PresetManager& presets,
         case importPresetCommand:
             return ChooserSpec { "Import TALMO preset", folder, presetPattern, kOpenFlags };
         case exportPresetCommand:
-            return ChooserSpec { "Export TALMO preset", fileactions::suggestedPresetFile(presets, folder), presetPattern,
-                                 kSaveFlags };
+            return ChooserSpec { "Export TALMO preset", fileactions::suggestedPresetFile(presets, folder),
+                                 presetPattern, kSaveFlags };
         case importBankCommand:
             return ChooserSpec { "Import TALMO user bank", folder, bankPattern, kOpenFlags };
         case exportBankCommand:
             return ChooserSpec { "Export TALMO user bank",
-                                 folder.getChildFile(juce::String("TALMO user bank") + fileactions::kBankExtension), bankPattern,
-                                 kSaveFlags };
+                                 folder.getChildFile(juce::String("TALMO user bank") + fileactions::kBankExtension),
+                                 bankPattern, kSaveFlags };
         default:
             return std::nullopt;
     }

@@ -34,9 +34,9 @@ struct ChooserSpec
 std::optional<ChooserSpec> chooserFor(int command, const PresetManager& presets, const juce::File& folder);
 
 /** Launches the command's asynchronous chooser into holder (replacing any chooser in flight). On its result
-    the action runs with fileactions::warningBox() as sink; onChanged follows an import that changed the bank. The chooser
-    is the desktop's own where one is installed; otherwise the framework's dialog opens inside parent, drawn
-    in parent's look-and-feel. */
+    the action runs with fileactions::warningBox() as sink; onChanged follows an import that changed the bank.
+    The chooser is the desktop's own where one is installed; otherwise the framework's dialog opens inside
+    parent, drawn in parent's look-and-feel. */
 void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce::FileChooser>& holder,
                        juce::Component& parent, std::function<void()> onChanged);
 

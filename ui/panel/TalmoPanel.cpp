@@ -674,10 +674,10 @@ void TalmoPanel::menuChosen(int result)
     const auto outcome = talmo::panel::applyMenuResult(presets, result);
     if (outcome.fileCommand != 0)
         talmo::panel::launchFileCommand(outcome.fileCommand, presets, fileChooser, *this,
-                                              [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
-                                                  if (safe != nullptr)
-                                                      safe->computePreview();
-                                              });
+                                        [safe = juce::Component::SafePointer<TalmoPanel>(this)] {
+                                            if (safe != nullptr)
+                                                safe->computePreview();
+                                        });
     if (outcome.openFolder)
         talmo::panel::openFolder(PresetManager::presetFolder());
     if (outcome.askToDelete)
