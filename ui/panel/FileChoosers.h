@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/FileActions.h"
+#include "ui/panel/MenuIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,15 +13,6 @@
     file actions. */
 namespace talmo::panel
 {
-
-/** Load-menu item IDs of the file commands. */
-enum Command : int
-{
-    importPresetCommand = 3001,
-    exportPresetCommand = 3002,
-    importBankCommand = 3003,
-    exportBankCommand = 3004
-};
 
 struct ChooserSpec
 {
