@@ -433,17 +433,78 @@ struct CornerScrews
 inline constexpr CornerScrews cornerScrews {};
 
 //==============================================================================
-// Lamps, in creation order: the image of each is "led_" + suffix.
+// Lamps, in creation order, by the reading each shows: the image of each is "led_" + suffix.
 
-inline constexpr const char* ledSuffixes[] = {
-    "clip1", "clip2", "clip3", "lamp", "odled", "dirtled", "limled", "summed",
-    "ring00", "ring01", "ring02", "ring03", "ring04", "ring05", "ring06",
-    "ring07", "ring08", "ring09", "ring10", "ring11", "ring12", "ring13",
-    "ring14", "ring15", "ring16", "ring17", "ring18", "ring19", "ring20",
+enum class LampRole
+{
+    layerClip,       // a layer's clip lamp; index: the layer
+    load,            // the limiter's load
+    overdriveClip,   // overdrive's clip switch is on
+    dirtSoftClip,    // dirt's soft clip is on
+    limiterSoftClip, // the limiter's soft clip is on
+    summed,          // every layer is audible
+    ring,            // the master knob's LED ring; index: the LED, from the quietest level up
 };
 
+struct LampPlacement
+{
+    LampRole role;
+    int index; // among the lamps of its role
+    const char* suffix;
+};
+
+constexpr int kLayerClipLampCount = 3;
 constexpr int kRingLedCount = 21;
-static_assert(sizeof(ledSuffixes) / sizeof(ledSuffixes[0]) == 8 + kRingLedCount);
+
+// clang-format off
+inline constexpr LampPlacement lamps[] = {
+    { LampRole::layerClip, 0, "clip1" },
+    { LampRole::layerClip, 1, "clip2" },
+    { LampRole::layerClip, 2, "clip3" },
+    { LampRole::load, 0, "lamp" },
+    { LampRole::overdriveClip, 0, "odled" },
+    { LampRole::dirtSoftClip, 0, "dirtled" },
+    { LampRole::limiterSoftClip, 0, "limled" },
+    { LampRole::summed, 0, "summed" },
+    { LampRole::ring, 0, "ring00" },
+    { LampRole::ring, 1, "ring01" },
+    { LampRole::ring, 2, "ring02" },
+    { LampRole::ring, 3, "ring03" },
+    { LampRole::ring, 4, "ring04" },
+    { LampRole::ring, 5, "ring05" },
+    { LampRole::ring, 6, "ring06" },
+    { LampRole::ring, 7, "ring07" },
+    { LampRole::ring, 8, "ring08" },
+    { LampRole::ring, 9, "ring09" },
+    { LampRole::ring, 10, "ring10" },
+    { LampRole::ring, 11, "ring11" },
+    { LampRole::ring, 12, "ring12" },
+    { LampRole::ring, 13, "ring13" },
+    { LampRole::ring, 14, "ring14" },
+    { LampRole::ring, 15, "ring15" },
+    { LampRole::ring, 16, "ring16" },
+    { LampRole::ring, 17, "ring17" },
+    { LampRole::ring, 18, "ring18" },
+    { LampRole::ring, 19, "ring19" },
+    { LampRole::ring, 20, "ring20" },
+};
+// clang-format on
+
+/** True when the lamps of each role are numbered 0, 1, 2 ... in table order and there are `count` of them. */
+constexpr bool lampsNumbered(LampRole role, int count)
+{
+    int next = 0;
+    for (const auto& lamp : lamps)
+        if (lamp.role == role && lamp.index != next++)
+            return false;
+    return next == count;
+}
+
+static_assert(lampsNumbered(LampRole::layerClip, kLayerClipLampCount));
+static_assert(lampsNumbered(LampRole::load, 1) && lampsNumbered(LampRole::overdriveClip, 1)
+              && lampsNumbered(LampRole::dirtSoftClip, 1) && lampsNumbered(LampRole::limiterSoftClip, 1)
+              && lampsNumbered(LampRole::summed, 1));
+static_assert(lampsNumbered(LampRole::ring, kRingLedCount));
 
 //==============================================================================
 // Value pop-up placement, from the hovered control's bounds (bx, by, bw, bh).

@@ -184,7 +184,7 @@ std::string layoutJson()
     w.list("modeCaptions", modeCaptions, [&](const Bounds& b) { w.value(b); });
     w.text += ",\n";
 
-    w.list("leds", ledSuffixes, [&](const char* suffix) { w.value(suffix); });
+    w.list("leds", lamps, [&](const LampPlacement& l) { w.value(l.suffix); });
     w.text += "\n}\n";
     return w.text;
 }

@@ -203,22 +203,23 @@ void TalmoPanel::buildScreens()
 
 void TalmoPanel::buildLeds()
 {
-    std::vector<talmo::ui::ImageLed*> leds;
-    for (const char* suffix : layout::ledSuffixes)
+    for (const auto& placement : layout::lamps)
     {
-        const juce::String name = juce::String("led_") + suffix;
+        const juce::String name = juce::String("led_") + placement.suffix;
         auto& led = own(std::make_unique<talmo::ui::ImageLed>(name));
         led.setBounds(assetBounds(name.toRawUTF8()));
-        leds.push_back(&led);
+        const auto index = static_cast<size_t>(placement.index);
+        switch (placement.role)
+        {
+            case layout::LampRole::layerClip: clipLeds[index] = &led; break;
+            case layout::LampRole::load: loadLed = &led; break;
+            case layout::LampRole::overdriveClip: odLed = &led; break;
+            case layout::LampRole::dirtSoftClip: dirtLed = &led; break;
+            case layout::LampRole::limiterSoftClip: limLed = &led; break;
+            case layout::LampRole::summed: summedLed = &led; break;
+            case layout::LampRole::ring: ringLeds[index] = &led; break;
+        }
     }
-    clipLeds = { leds[0], leds[1], leds[2] };
-    lampLed = leds[3];
-    odLed = leds[4];
-    dirtLed = leds[5];
-    limLed = leds[6];
-    summedLed = leds[7];
-    for (size_t i = 0; i < ringLeds.size(); ++i)
-        ringLeds[i] = leds[8 + i];
 }
 
 void TalmoPanel::buildHotSpots()
@@ -560,7 +561,7 @@ void TalmoPanel::updateMeters(bool initial)
         loadReadout->hot = view.loadHot;
         loadReadout->repaint();
     }
-    setLed(lampLed, view.lamp);
+    setLed(loadLed, view.lamp);
     for (size_t i = 0; i < ringLeds.size(); ++i)
         setLed(ringLeds[i], view.ring[i]);
     setLed(odLed, view.odLed);

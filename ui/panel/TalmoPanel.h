@@ -196,10 +196,10 @@ private:
     std::array<talmo::ui::VuNeedle*, 2> vuNeedles {};
     talmo::ui::PresetMatrix* presetMatrix = nullptr;
     talmo::ui::AbControl* abControl = nullptr;
-    std::array<talmo::ui::ImageLed*, 3> clipLeds {};
-    talmo::ui::ImageLed *lampLed = nullptr, *odLed = nullptr, *dirtLed = nullptr, *limLed = nullptr,
+    std::array<talmo::ui::ImageLed*, talmo::ui::layout::kLayerClipLampCount> clipLeds {};
+    talmo::ui::ImageLed *loadLed = nullptr, *odLed = nullptr, *dirtLed = nullptr, *limLed = nullptr,
                         *summedLed = nullptr;
-    std::array<talmo::ui::ImageLed*, talmo::panel::kRingLeds> ringLeds {};
+    std::array<talmo::ui::ImageLed*, talmo::ui::layout::kRingLedCount> ringLeds {};
     talmo::ui::GlowText* loadReadout = nullptr;
     talmo::ui::HotSpot *presetSpot = nullptr, *factorySpot = nullptr, *userSpot = nullptr, *loadSpot = nullptr;
     std::vector<talmo::ui::HotSpot*> hotSpots;
