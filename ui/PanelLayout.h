@@ -136,6 +136,26 @@ inline constexpr PanelAsset assets[] = {
 constexpr std::size_t kAssetCount = sizeof(assets) / sizeof(assets[0]);
 static_assert(kAssetCount == 49);
 
+namespace detail
+{
+constexpr bool sameName(const char* a, const char* b)
+{
+    while (*a != 0 && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+} // namespace detail
+
+/** The rectangle of the row of that exact name; a name without a row does not compile where a constant is
+    needed. */
+constexpr Bounds boundsOf(const char* assetName)
+{
+    for (const auto& row : assets)
+        if (detail::sameName(row.name, assetName))
+            return row.bounds();
+    throw "no asset of that name";
+}
+
 /** The row of that exact name (case-sensitive), or null. */
 inline const PanelAsset* findAsset(const char* name)
 {
@@ -226,18 +246,18 @@ static_assert(kImageCount == 50); // with the two fonts, 52 embedded resources
 
 struct VuGeometry
 {
-    float x, y, w, h;
+    const char* glass;    // the meter's glass plate, whose rectangle the needle takes
     float pivotX, pivotY; // just below the bottom edge, inside the printed pivot cap
     float length;         // the tip reaches across the scale's ticks, short of its numerals
     float scaleRadius;    // the printed scale arc around the pivot; ticks and numerals lie outside it
     float capRadius;      // the printed cap around the pivot, the part of it above the bottom edge showing
 
-    constexpr Bounds bounds() const { return { x, y, w, h }; }
+    constexpr Bounds bounds() const { return boundsOf(glass); }
 };
 
 inline constexpr VuGeometry vus[] = {
-    { 919, 43, 161, 86, 80.5f, 92, 71, 66, 16 },
-    { 1119, 43, 161, 86, 80.5f, 92, 71, 66, 16 },
+    { "glass_vu1", 80.5f, 92, 71, 66, 16 },
+    { "glass_vu2", 80.5f, 92, 71, 66, 16 },
 };
 
 /** The VU scale's tick length outside its arc, and where its numerals start. */
@@ -355,16 +375,12 @@ constexpr Bounds knobBounds(float cx, float cy, float radius)
 }
 
 //==============================================================================
-// Screens, read-outs and hot-spots.
+// Screens, read-outs and hot-spots. A screen lies under its glass plate and takes its rectangle.
 
-inline constexpr Bounds mainDisplay { 490, 48, 364, 221 };
-inline constexpr Bounds scopes[] = {
-    { 63, 354, 105, 94 },
-    { 485, 354, 105, 94 },
-    { 909, 354, 105, 94 },
-};
-inline constexpr Bounds eqDisplay { 704, 537, 177, 92 };
-inline constexpr Bounds presetDisplay { 68, 104, 352, 88 };
+inline constexpr Bounds mainDisplay = boundsOf("glass_main");
+inline constexpr Bounds scopes[] = { boundsOf("glass_scope1"), boundsOf("glass_scope2"), boundsOf("glass_scope3") };
+inline constexpr Bounds eqDisplay = boundsOf("glass_eq");
+inline constexpr Bounds presetDisplay = boundsOf("glass_preset");
 inline constexpr Bounds abSwitch { 321, 206, 98, 22 }; // the A/B pair, under SAVE and LOAD
 inline constexpr Bounds loadReadout { 974, 250, 150, 25 };
 

@@ -152,7 +152,7 @@ TEST_F(PanelDetails, EachVuNeedleComesOutOfItsPrintedCapAndEndsOnTheScaleTicks)
         auto& needle = panel().needle(k);
         const auto& g = needle.geometry;
         const auto origin = needle.getPosition().toFloat();
-        const float edge = g.h - 1.0f; // the face's bottom row of panel pixels
+        const float edge = g.bounds().h - 1.0f; // the face's bottom row of panel pixels
         for (const float vu : { -40.0f, -20.0f, -7.0f, 0.0f, 3.0f, 10.0f })
         {
             needle.value = vu;

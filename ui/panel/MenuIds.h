@@ -59,8 +59,11 @@ enum ValueMenuItem : int
 };
 
 static_assert(factoryItemBase + PresetManager::kNumFactory <= userItemBase, "factory items run into user items");
-static_assert(userItemBase + PresetManager::kNumUserSlots <= importPresetCommand, "user items run into commands");
-static_assert(exportBankCommand < deleteUserItem && exportKickItem < undoItem && copyBToAItem < enterValueItem,
+static_assert(userItemBase + PresetManager::kNumUserSlots <= static_cast<int>(importPresetCommand),
+              "user items run into the file commands");
+static_assert(static_cast<int>(exportBankCommand) < static_cast<int>(deleteUserItem)
+                  && static_cast<int>(exportKickItem) < static_cast<int>(undoItem)
+                  && static_cast<int>(copyBToAItem) < static_cast<int>(enterValueItem),
               "menu item ranges overlap");
 
 } // namespace talmo::panel
