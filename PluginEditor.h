@@ -1,7 +1,5 @@
 #pragma once
 
-// The plug-in editor: the panel, scaled to the window at its own aspect ratio.
-
 #include "ui/panel/PanelKeys.h"
 #include "ui/panel/TalmoPanel.h"
 

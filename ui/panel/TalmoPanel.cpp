@@ -648,7 +648,7 @@ bool TalmoPanel::keyPressed(const juce::KeyPress& key)
 void TalmoPanel::showBrowser(int menu)
 {
     talmo::ui::HotSpot* anchors[] = { presetSpot, factorySpot, userSpot, loadSpot };
-    if (menu < 0 || menu > 3)
+    if (menu < displayMenu || menu > loadMenu)
         return;
     reloadBank();
     auto m = talmo::panel::browserMenu(processor.presetManager, menu);

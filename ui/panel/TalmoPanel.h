@@ -1,7 +1,5 @@
 #pragma once
 
-// The front panel: every control bound to its parameter, the screens, the meters and the preset browser.
-
 #include "state/BrowserSettings.h"
 #include "ui/EqResponse.h"
 #include "ui/PanelLayout.h"
