@@ -252,7 +252,8 @@ void TalmoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     float scale = 0.0f;
     const auto takeChildren = [&](juce::XmlElement& root) {
         pair = talmo::AbSounds::takeFrom(root, PresetManager::kNumPrograms - 1);
-        scale = talmo::editorscale::takeFrom(root, talmo::panel::editor.smallestScale, talmo::panel::editor.largestScale);
+        const auto& sizing = talmo::ui::layout::editor;
+        scale = talmo::editorscale::takeFrom(root, sizing.smallestScale, sizing.largestScale);
         talmo::midilearnstate::takeFrom(midiLearn, root);
     };
     if (talmo::hoststate::read(apvts, data, sizeInBytes, PresetManager::kNumPrograms - 1, index, takeChildren))

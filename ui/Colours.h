@@ -15,5 +15,6 @@ inline const juce::Colour traceCore { 0xffe6f6ff }; // core line of every screen
 inline const juce::Colour traceHalo { 0xff80beff }; // halo of every trace, spectrum fill, playhead
 inline const juce::Colour needle { 0xff9b1a10 };    // VU needle
 inline const juce::Colour popupBg { 0xf00a1018 };   // value pop-up background
+inline const juce::Colour editorBackground { 0xff0e0e0d }; // the window where the panel leaves it uncovered
 
 } // namespace talmo::ui::col

@@ -31,9 +31,9 @@ juce::Image Images::get(const juce::String& baseName)
     return {};
 }
 
-const panel::PanelAsset* Images::asset(const juce::String& baseName)
+const ui::layout::PanelAsset* Images::asset(const juce::String& baseName)
 {
-    return panel::findAsset(baseName.toRawUTF8());
+    return ui::layout::findAsset(baseName.toRawUTF8());
 }
 
 } // namespace talmo::ui

@@ -19,7 +19,7 @@ struct Images
     static juce::Image get(const juce::String& baseName);
 
     /** The placement row whose name equals baseName exactly, or null. */
-    static const panel::PanelAsset* asset(const juce::String& baseName);
+    static const ui::layout::PanelAsset* asset(const juce::String& baseName);
 };
 
 } // namespace talmo::ui

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace talmo::panel
+namespace talmo::ui::layout
 {
 
 constexpr float kWidth = 1344.0f;
@@ -139,6 +139,26 @@ inline constexpr PanelAsset assets[] = {
 constexpr std::size_t kAssetCount = sizeof(assets) / sizeof(assets[0]);
 static_assert(kAssetCount == 52);
 
+namespace detail
+{
+constexpr bool sameName(const char* a, const char* b)
+{
+    while (*a != 0 && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+} // namespace detail
+
+/** The rectangle of the row of that exact name; a name without a row does not compile where a constant is
+    needed. */
+constexpr Bounds boundsOf(const char* assetName)
+{
+    for (const auto& row : assets)
+        if (detail::sameName(row.name, assetName))
+            return row.bounds();
+    throw "no asset of that name";
+}
+
 /** The row of that exact name (case-sensitive), or null. */
 inline const PanelAsset* findAsset(const char* name)
 {
@@ -232,18 +252,18 @@ static_assert(kImageCount == 53); // with the two fonts, 55 embedded resources
 
 struct VuGeometry
 {
-    float x, y, w, h;
+    const char* glass;    // the meter's glass plate, whose rectangle the needle takes
     float pivotX, pivotY; // just below the bottom edge, inside the printed pivot cap
     float length;         // the tip reaches across the scale's ticks, short of its numerals
     float scaleRadius;    // the printed scale arc around the pivot; ticks and numerals lie outside it
     float capRadius;      // the printed cap around the pivot, the part of it above the bottom edge showing
 
-    constexpr Bounds bounds() const { return { x, y, w, h }; }
+    constexpr Bounds bounds() const { return boundsOf(glass); }
 };
 
 inline constexpr VuGeometry vus[] = {
-    { 919, 43, 161, 86, 80.5f, 92, 71, 66, 16 },
-    { 1119, 43, 161, 86, 80.5f, 92, 71, 66, 16 },
+    { "glass_vu1", 80.5f, 92, 71, 66, 16 },
+    { "glass_vu2", 80.5f, 92, 71, 66, 16 },
 };
 
 /** The VU scale's tick length outside its arc, and where its numerals start. */
@@ -361,16 +381,12 @@ constexpr Bounds knobBounds(float cx, float cy, float radius)
 }
 
 //==============================================================================
-// Screens, read-outs and hot-spots.
+// Screens, read-outs and hot-spots. A screen lies under its glass plate and takes its rectangle.
 
-inline constexpr Bounds mainDisplay { 490, 48, 364, 221 };
-inline constexpr Bounds scopes[] = {
-    { 63, 354, 105, 94 },
-    { 485, 354, 105, 94 },
-    { 909, 354, 105, 94 },
-};
-inline constexpr Bounds eqDisplay { 704, 537, 177, 92 };
-inline constexpr Bounds presetDisplay { 68, 104, 352, 88 };
+inline constexpr Bounds mainDisplay = boundsOf("glass_main");
+inline constexpr Bounds scopes[] = { boundsOf("glass_scope1"), boundsOf("glass_scope2"), boundsOf("glass_scope3") };
+inline constexpr Bounds eqDisplay = boundsOf("glass_eq");
+inline constexpr Bounds presetDisplay = boundsOf("glass_preset");
 inline constexpr Bounds abSwitch { 321, 205, 98, 26 }; // the A/B pair (keys ab_a and ab_b), under SAVE and LOAD
 inline constexpr Bounds loadReadout { 974, 250, 150, 25 };
 
@@ -439,17 +455,78 @@ struct CornerScrews
 inline constexpr CornerScrews cornerScrews {};
 
 //==============================================================================
-// Lamps, in creation order: the image of each is "led_" + suffix.
+// Lamps, in creation order, by the reading each shows: the image of each is "led_" + suffix.
 
-inline constexpr const char* ledSuffixes[] = {
-    "clip1", "clip2", "clip3", "lamp", "odled", "dirtled", "limled", "summed",
-    "ring00", "ring01", "ring02", "ring03", "ring04", "ring05", "ring06",
-    "ring07", "ring08", "ring09", "ring10", "ring11", "ring12", "ring13",
-    "ring14", "ring15", "ring16", "ring17", "ring18", "ring19", "ring20",
+enum class LampRole
+{
+    layerClip,       // a layer's clip lamp; index: the layer
+    load,            // the limiter's load
+    overdriveClip,   // overdrive's clip switch is on
+    dirtSoftClip,    // dirt's soft clip is on
+    limiterSoftClip, // the limiter's soft clip is on
+    summed,          // every layer is audible
+    ring,            // the master knob's LED ring; index: the LED, from the quietest level up
 };
 
+struct LampPlacement
+{
+    LampRole role;
+    int index; // among the lamps of its role
+    const char* suffix;
+};
+
+constexpr int kLayerClipLampCount = 3;
 constexpr int kRingLedCount = 21;
-static_assert(sizeof(ledSuffixes) / sizeof(ledSuffixes[0]) == 8 + kRingLedCount);
+
+// clang-format off
+inline constexpr LampPlacement lamps[] = {
+    { LampRole::layerClip, 0, "clip1" },
+    { LampRole::layerClip, 1, "clip2" },
+    { LampRole::layerClip, 2, "clip3" },
+    { LampRole::load, 0, "lamp" },
+    { LampRole::overdriveClip, 0, "odled" },
+    { LampRole::dirtSoftClip, 0, "dirtled" },
+    { LampRole::limiterSoftClip, 0, "limled" },
+    { LampRole::summed, 0, "summed" },
+    { LampRole::ring, 0, "ring00" },
+    { LampRole::ring, 1, "ring01" },
+    { LampRole::ring, 2, "ring02" },
+    { LampRole::ring, 3, "ring03" },
+    { LampRole::ring, 4, "ring04" },
+    { LampRole::ring, 5, "ring05" },
+    { LampRole::ring, 6, "ring06" },
+    { LampRole::ring, 7, "ring07" },
+    { LampRole::ring, 8, "ring08" },
+    { LampRole::ring, 9, "ring09" },
+    { LampRole::ring, 10, "ring10" },
+    { LampRole::ring, 11, "ring11" },
+    { LampRole::ring, 12, "ring12" },
+    { LampRole::ring, 13, "ring13" },
+    { LampRole::ring, 14, "ring14" },
+    { LampRole::ring, 15, "ring15" },
+    { LampRole::ring, 16, "ring16" },
+    { LampRole::ring, 17, "ring17" },
+    { LampRole::ring, 18, "ring18" },
+    { LampRole::ring, 19, "ring19" },
+    { LampRole::ring, 20, "ring20" },
+};
+// clang-format on
+
+/** True when the lamps of each role are numbered 0, 1, 2 ... in table order and there are `count` of them. */
+constexpr bool lampsNumbered(LampRole role, int count)
+{
+    int next = 0;
+    for (const auto& lamp : lamps)
+        if (lamp.role == role && lamp.index != next++)
+            return false;
+    return next == count;
+}
+
+static_assert(lampsNumbered(LampRole::layerClip, kLayerClipLampCount));
+static_assert(lampsNumbered(LampRole::load, 1) && lampsNumbered(LampRole::overdriveClip, 1)
+              && lampsNumbered(LampRole::dirtSoftClip, 1) && lampsNumbered(LampRole::limiterSoftClip, 1)
+              && lampsNumbered(LampRole::summed, 1));
+static_assert(lampsNumbered(LampRole::ring, kRingLedCount));
 
 //==============================================================================
 // Value pop-up placement, from the hovered control's bounds (bx, by, bw, bh).
@@ -486,4 +563,4 @@ static_assert(integerCover({ 845.5f, 153.5f, 187, 187 }) == IntBounds { 845, 153
 static_assert(integerCover(knobBounds(210, 410, 19)) == IntBounds { 185, 343, 50, 50 });
 static_assert(integerCover(knobBounds(1253, 617, 7.5f)) == IntBounds { 1243, 565, 20, 20 });
 
-} // namespace talmo::panel
+} // namespace talmo::ui::layout

@@ -25,7 +25,7 @@ std::vector<juce::Line<float>> ResizeGrip::lines(float scale) const
 {
     // A line x + y = 2·side − d·√2 lies d from the corner along the diagonal, and inset·s·√2 − d from the
     // screw's centre: it keeps clear of the screw while that exceeds the screw's radius and clearance.
-    const auto& screw = talmo::panel::cornerScrews;
+    const auto& screw = talmo::ui::layout::cornerScrews;
     const float side = static_cast<float>(kSide);
     const float clear = (screw.inset * std::sqrt(2.0f) - screw.radius - screw.clearance) * scale - kLineWidth;
     std::vector<juce::Line<float>> result;
@@ -42,7 +42,7 @@ void ResizeGrip::paint(juce::Graphics& g)
     const auto* editor = getParentComponent();
     if (editor == nullptr)
         return;
-    const float scale = static_cast<float>(editor->getWidth()) / talmo::panel::kWidth;
+    const float scale = static_cast<float>(editor->getWidth()) / talmo::ui::layout::kWidth;
     for (const auto& line : lines(scale))
     {
         g.setColour(kShade);

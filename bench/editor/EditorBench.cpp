@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+using talmo::panel::TalmoPanel;
+
 namespace juce
 {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages); // the framework's message-loop step

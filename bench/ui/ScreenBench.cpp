@@ -43,7 +43,7 @@ std::vector<float> spectrum(float shift = 0)
 template <typename Rect>
 void place(juce::Component& c, const Rect& bounds)
 {
-    const auto r = talmo::panel::integerCover(bounds);
+    const auto r = talmo::ui::layout::integerCover(bounds);
     c.setBounds(r.x, r.y, r.w, r.h);
 }
 
@@ -81,7 +81,7 @@ float scaleOf(const benchmark::State& state)
 void mainDisplayRepaint(benchmark::State& state)
 {
     talmo::ui::MainDisplay display;
-    place(display, talmo::panel::mainDisplay);
+    place(display, talmo::ui::layout::mainDisplay);
     display.setWaveform(kick());
     display.setSpectrum(spectrum());
     Canvas canvas(display, scaleOf(state));
@@ -98,7 +98,7 @@ void mainDisplayRepaint(benchmark::State& state)
 void mainDisplayNewPreview(benchmark::State& state)
 {
     talmo::ui::MainDisplay display;
-    place(display, talmo::panel::mainDisplay);
+    place(display, talmo::ui::layout::mainDisplay);
     const auto wave = kick();
     const std::array<std::vector<float>, 2> bins { spectrum(0), spectrum(1) };
     Canvas canvas(display, scaleOf(state));
@@ -114,7 +114,7 @@ void mainDisplayNewPreview(benchmark::State& state)
 void layerScope(benchmark::State& state, bool newSamples)
 {
     talmo::ui::LayerScope scope;
-    place(scope, talmo::panel::scopes[1]);
+    place(scope, talmo::ui::layout::scopes[1]);
     // Scope 2, the longest min/max band; new samples alternate with the same at half the level (the same
     // picture from other samples).
     const auto samples = kick(5759 / kRate);
@@ -146,7 +146,7 @@ void layerScopeNewPreview(benchmark::State& state)
 void eqDisplay(benchmark::State& state, bool newGains)
 {
     talmo::ui::EqDisplay display;
-    place(display, talmo::panel::eqDisplay);
+    place(display, talmo::ui::layout::eqDisplay);
     std::array<float, 4> gains { 4.5f, -3.0f, 2.0f, -6.0f };
     // As the panel's callback does: the four bands designed anew for every frequency asked.
     display.response = [&gains](double hz) { return talmo::ui::EqResponse(gains.data()).db(hz); };

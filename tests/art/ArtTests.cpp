@@ -16,7 +16,7 @@
 namespace
 {
 
-using talmo::panel::ImageKind;
+using talmo::ui::layout::ImageKind;
 
 const juce::File& imagesDir()
 {
@@ -24,7 +24,7 @@ const juce::File& imagesDir()
     return dir;
 }
 
-juce::File pictureFile(const talmo::panel::ImageResource& r)
+juce::File pictureFile(const talmo::ui::layout::ImageResource& r)
 {
     return imagesDir().getChildFile(juce::String(r.baseName) + (r.kind == ImageKind::jpeg ? ".jpg" : ".png"));
 }
@@ -36,15 +36,15 @@ juce::Image picture(const char* baseName)
     auto found = cache.find(baseName);
     if (found != cache.end())
         return found->second;
-    for (const auto& r : talmo::panel::images)
+    for (const auto& r : talmo::ui::layout::images)
         if (std::string(r.baseName) == baseName)
             return cache[baseName] = juce::ImageFileFormat::loadFrom(pictureFile(r));
     return {};
 }
 
-const talmo::panel::ImageResource* resource(const char* baseName)
+const talmo::ui::layout::ImageResource* resource(const char* baseName)
 {
-    for (const auto& r : talmo::panel::images)
+    for (const auto& r : talmo::ui::layout::images)
         if (std::string(r.baseName) == baseName)
             return &r;
     return nullptr;
@@ -89,7 +89,7 @@ int jpegComponents(const juce::File& file)
 
 TEST(ArtPictures, EveryPictureOfTheTableExistsAtItsSizeKindAndChannels)
 {
-    for (const auto& r : talmo::panel::images)
+    for (const auto& r : talmo::ui::layout::images)
     {
         SCOPED_TRACE(r.baseName);
         const auto file = pictureFile(r);
@@ -124,7 +124,7 @@ TEST(ArtPictures, TheFolderHoldsNoPictureOutsideTheTable)
 
 TEST(ArtPictures, FrameGridsDivideEvenlyIntoCellsOfTwiceThePlacement)
 {
-    for (const auto& a : talmo::panel::assets)
+    for (const auto& a : talmo::ui::layout::assets)
     {
         SCOPED_TRACE(a.name);
         const auto* r = resource(a.name);
@@ -132,8 +132,8 @@ TEST(ArtPictures, FrameGridsDivideEvenlyIntoCellsOfTwiceThePlacement)
         const int rows = (a.frames + a.columns - 1) / a.columns;
         EXPECT_EQ(r->width % a.columns, 0);
         EXPECT_EQ(r->height % rows, 0);
-        EXPECT_FLOAT_EQ(static_cast<float>(r->width / a.columns), a.w * talmo::panel::kImageScale);
-        EXPECT_FLOAT_EQ(static_cast<float>(r->height / rows), a.h * talmo::panel::kImageScale);
+        EXPECT_FLOAT_EQ(static_cast<float>(r->width / a.columns), a.w * talmo::ui::layout::kImageScale);
+        EXPECT_FLOAT_EQ(static_cast<float>(r->height / rows), a.h * talmo::ui::layout::kImageScale);
     }
 }
 
@@ -178,11 +178,11 @@ Difference ringDifference(const juce::Image& image, int cellX, int cellY, int w,
     return d;
 }
 
-int imageX(float panelX) { return static_cast<int>(std::lround(panelX * talmo::panel::kImageScale)); }
+int imageX(float panelX) { return static_cast<int>(std::lround(panelX * talmo::ui::layout::kImageScale)); }
 
 TEST(ArtAlignment, EveryLampPictureIsTheBackgroundAlongItsBorderAndLitInside)
 {
-    for (const auto& a : talmo::panel::assets)
+    for (const auto& a : talmo::ui::layout::assets)
     {
         if (std::strncmp(a.name, "led_", 4) != 0)
             continue;
@@ -203,7 +203,7 @@ TEST(ArtAlignment, EveryLampPictureIsTheBackgroundAlongItsBorderAndLitInside)
 
 TEST(ArtAlignment, EveryFilmStripFrameIsTheBackgroundAlongItsBorder)
 {
-    for (const auto& a : talmo::panel::assets)
+    for (const auto& a : talmo::ui::layout::assets)
     {
         const auto* r = resource(a.name);
         if (r == nullptr || r->kind != ImageKind::jpeg)
@@ -219,7 +219,7 @@ TEST(ArtAlignment, EveryFilmStripFrameIsTheBackgroundAlongItsBorder)
             EXPECT_LT(d.mean, kMeanTolerance);
             // One panel pixel off in any direction matches worse: the ring is the background's
             // own texture, not merely something like it.
-            constexpr int s = talmo::panel::kImageScale;
+            constexpr int s = talmo::ui::layout::kImageScale;
             for (auto [dx, dy] : { std::pair { s, 0 }, { -s, 0 }, { 0, s }, { 0, -s } })
                 EXPECT_LT(d.mean, ringDifference(image, cx, cy, w, h, imageX(a.x) + dx, imageX(a.y) + dy).mean)
                     << "offset " << dx << ", " << dy;
@@ -232,7 +232,7 @@ TEST(ArtAlignment, FramesOfAStripShowDifferentStates)
     // First against last frame, inside the border: a strip of copies would pass the ring test. A single
     // frame is compared with the background under it, which it exists to change.
     const auto background = picture("background");
-    for (const auto& a : talmo::panel::assets)
+    for (const auto& a : talmo::ui::layout::assets)
     {
         const auto* r = resource(a.name);
         if (r == nullptr || r->kind != ImageKind::jpeg)
@@ -257,7 +257,7 @@ TEST(ArtAlignment, FramesOfAStripShowDifferentStates)
 
 TEST(ArtLayout, ThePicturesWereRenderedFromTheCurrentLayout)
 {
-    const auto json = talmo::panel::layoutJson();
+    const auto json = talmo::ui::layout::layoutJson();
     const auto hash = juce::SHA256(json.data(), json.size()).toHexString();
     const auto recorded =
         juce::File(TALMO_SOURCE_DIR).getChildFile("resources/art/layout.sha256").loadFileAsString().trim();

@@ -2,8 +2,8 @@
 #include "../FileSizeLimit.h"
 #include "DialogTestSupport.h"
 #include "ui/HotSpot.h"
+#include "ui/PresetMatrix.h"
 #include "ui/panel/PresetBrowser.h"
-#include "ui/panel/PresetMatrix.h"
 #include "ui/panel/PresetNotice.h"
 
 #include <gtest/gtest.h>

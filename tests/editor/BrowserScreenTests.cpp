@@ -6,13 +6,15 @@
 #include "ui/Images.h"
 #include "ui/MainDisplay.h"
 #include "ui/PanelLayout.h"
-#include "ui/panel/PresetMatrix.h"
+#include "ui/PresetMatrix.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace talmo::test;
+
+using talmo::panel::TalmoPanel;
 
 TEST_F(Browser, OpensFromTheHotSpotsWithTheCurrentPresetSelectedAndInView)
 {
@@ -387,8 +389,8 @@ TEST_F(Browser, ScreenshotOverTheMainScreen)
     using talmo::ui::Images;
     const auto* face = Images::asset("browser_face");
     ASSERT_NE(face, nullptr);
-    constexpr int s = talmo::panel::kImageScale;
-    const auto& screen = talmo::panel::mainDisplay;
+    constexpr int s = talmo::ui::layout::kImageScale;
+    const auto& screen = talmo::ui::layout::mainDisplay;
     juce::Image expected(juce::Image::ARGB, browser.getWidth() * s, browser.getHeight() * s, true);
     {
         juce::Graphics g(expected);

@@ -3,9 +3,9 @@
 // (delete-question-1x.png, delete-question-2x.png), with the save dialog beside it (save-dialog-1x.png, ...).
 #include "DialogTestSupport.h"
 
+#include "ui/PresetMatrix.h"
 #include "ui/panel/DeleteDialog.h"
 #include "ui/panel/PresetBrowser.h"
-#include "ui/panel/PresetMatrix.h"
 #include "ui/panel/SaveDialog.h"
 
 #include <gtest/gtest.h>

@@ -34,7 +34,7 @@ protected:
         PanelFixture::SetUp();
         if (!screen.ok())
             GTEST_SKIP() << "no X server with the XTest extension";
-        editor->setSize(TalmoPanel::kWidth, TalmoPanel::kHeight);
+        editor->setSize(talmo::panel::TalmoPanel::kWidth, talmo::panel::TalmoPanel::kHeight);
         window = std::make_unique<juce::DocumentWindow>("TALMO", juce::Colours::black, juce::DocumentWindow::allButtons);
         window->setContentNonOwned(editor.get(), true);
         window->setTopLeftPosition(kLeft, kTop);

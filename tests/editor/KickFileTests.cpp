@@ -505,12 +505,12 @@ TEST_F(KickPanel, TheTunePopupShowsTheSettledBodyPitchOfThePreviewSoonAfterItCha
         };
         EXPECT_TRUE(pumpUntil(sameReading)) << popup.detail << " against " << cli::noteName(rendered.midi) << " "
                                             << rendered.cents;
-        EXPECT_EQ(popup.getHeight(), panel::popup.height + ui::ValuePopup::kDetailHeight);
+        EXPECT_EQ(popup.getHeight(), ui::layout::popup.height + ui::ValuePopup::kDetailHeight);
     }
 
     panel().showValueFor(panel().controlFor("l1_decay"));
     EXPECT_TRUE(popup.detail.isEmpty()) << "only the tune knob shows a pitch";
-    EXPECT_EQ(popup.getHeight(), panel::popup.height);
+    EXPECT_EQ(popup.getHeight(), ui::layout::popup.height);
 }
 
 } // namespace

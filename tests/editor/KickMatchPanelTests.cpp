@@ -10,11 +10,11 @@
 #include "SearchSpace.h"
 #include "TestKicks.h"
 #include "ui/MainDisplay.h"
-#include "ui/panel/AbControl.h"
-#include "ui/panel/DotMatrix.h"
+#include "ui/AbControl.h"
+#include "ui/DotMatrix.h"
 #include "ui/panel/MatchRun.h"
 #include "ui/panel/PresetBrowser.h"
-#include "ui/panel/PresetMatrix.h"
+#include "ui/PresetMatrix.h"
 #include "ui/panel/ReferenceMatch.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,8 @@
 #include <vector>
 
 using namespace talmo::test;
+
+using talmo::panel::TalmoPanel;
 
 namespace
 {

@@ -3,14 +3,16 @@
 #include "BrowserTestSupport.h"
 
 #include "tools/render/MomentaryLoudness.h"
+#include "ui/PresetMatrix.h"
 #include "ui/panel/LoudnessMatch.h"
-#include "ui/panel/PresetMatrix.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace talmo::test;
+
+using talmo::panel::TalmoPanel;
 
 namespace
 {

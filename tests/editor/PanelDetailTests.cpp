@@ -4,7 +4,6 @@
 // kept at 1x and 2x in artefacts/details/.
 #include "PanelTestSupport.h"
 
-#include "state/FileChoosers.h"
 #include "ui/EqDisplay.h"
 #include "ui/HotSpot.h"
 #include "ui/Images.h"
@@ -12,14 +11,16 @@
 #include "ui/MainDisplay.h"
 #include "ui/ResizeGrip.h"
 #include "ui/ValuePopup.h"
-#include "ui/panel/VuNeedle.h"
+#include "ui/VuNeedle.h"
+#include "ui/panel/FileChoosers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace talmo::test;
-namespace layout = talmo::panel;
+using talmo::panel::TalmoPanel;
+namespace layout = talmo::ui::layout;
 
 namespace
 {
@@ -151,7 +152,7 @@ TEST_F(PanelDetails, EachVuNeedleComesOutOfItsPrintedCapAndEndsOnTheScaleTicks)
         auto& needle = panel().needle(k);
         const auto& g = needle.geometry;
         const auto origin = needle.getPosition().toFloat();
-        const float edge = g.h - 1.0f; // the face's bottom row of panel pixels
+        const float edge = g.bounds().h - 1.0f; // the face's bottom row of panel pixels
         for (const float vu : { -40.0f, -20.0f, -7.0f, 0.0f, 3.0f, 10.0f })
         {
             needle.value = vu;
@@ -365,7 +366,7 @@ TEST_F(PanelDetails, ImportDialogWithoutADesktopChooserOpensInThePanelsLook)
 {
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "the desktop's own chooser is installed and used";
-    panel().menuChosen(talmo::fileactions::importPresetCommand);
+    panel().menuChosen(talmo::panel::importPresetCommand);
     juce::FileChooserDialogBox* dialog = nullptr;
     for (auto* child : panel().getChildren())
         if (auto* box = dynamic_cast<juce::FileChooserDialogBox*>(child))

@@ -72,7 +72,7 @@ protected:
         processor.reset();
     }
 
-    TalmoPanel& panel() { return editor->getPanel(); }
+    talmo::panel::TalmoPanel& panel() { return editor->getPanel(); }
 
     float normalised(const juce::String& id) { return processor->apvts.getParameter(id)->getValue(); }
 

@@ -1,19 +1,21 @@
 #include "PanelTestSupport.h"
 
 #include "ParamTable.h"
+#include "ui/EqDisplay.h"
 #include "ui/GlowText.h"
 #include "ui/HotSpot.h"
 #include "ui/ImageLed.h"
 #include "ui/Knob.h"
 #include "ui/MainDisplay.h"
-#include "ui/EqDisplay.h"
+#include "ui/PresetMatrix.h"
 #include "ui/StateButton.h"
-#include "ui/panel/PresetMatrix.h"
-#include "ui/panel/VuNeedle.h"
+#include "ui/VuNeedle.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <stdexcept>
 
 using namespace talmo::test;
 
@@ -309,6 +311,47 @@ TEST_F(Panel, SnapshotHoldsEveryParameterInTableOrderAndAHostProgramChangeReache
     processor->setCurrentProgram(12);
     panel().timerCallback();
     EXPECT_TRUE(panel().presetDisplay().line2.startsWith("013 - ")) << panel().presetDisplay().line2;
+}
+
+TEST_F(Panel, TheSwitchLampsAndTheSummedLampEachShowTheirOwnReading)
+{
+    namespace layout = talmo::ui::layout;
+    const auto lampAt = [&](const char* asset) -> const talmo::ui::ImageLed& {
+        const auto c = layout::integerCover(layout::findAsset(asset)->bounds());
+        for (auto* child : panel().getChildren())
+            if (auto* led = dynamic_cast<talmo::ui::ImageLed*>(child))
+                if (led->getBounds() == juce::Rectangle<int>(c.x, c.y, c.w, c.h))
+                    return *led;
+        throw std::runtime_error(std::string("no lamp on ") + asset);
+    };
+    struct Case
+    {
+        const char* what;
+        const char* switchedOn;
+        bool overdrive, dirt, limiter, summed;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "nothing switched on",         nullptr,       false, false, false, true  },
+        { "overdrive's clip switch",     "od_clip",     true,  false, false, true  },
+        { "dirt's soft clip",            "bc_softclip", false, true,  false, true  },
+        { "the limiter's soft clip",     "lm_softclip", false, false, true,  true  },
+        { "a layer muted",               "l2_mute",     false, false, false, false },
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        for (const char* id : { "od_clip", "bc_softclip", "lm_softclip", "l2_mute" })
+        {
+            const bool on = c.switchedOn != nullptr && std::strcmp(id, c.switchedOn) == 0;
+            processor->apvts.getParameter(id)->setValueNotifyingHost(on ? 1.0f : 0.0f);
+        }
+        panel().updateMeters(false);
+        EXPECT_EQ(lampAt("led_odled").level, c.overdrive ? 1.0f : 0.0f) << c.what;
+        EXPECT_EQ(lampAt("led_dirtled").level, c.dirt ? 1.0f : 0.0f) << c.what;
+        EXPECT_EQ(lampAt("led_limled").level, c.limiter ? 1.0f : 0.0f) << c.what;
+        EXPECT_EQ(lampAt("led_summed").level, c.summed ? 1.0f : 0.0f) << c.what;
+    }
 }
 
 TEST_F(Panel, MetersFollowTheAudioAndFallBackToThePreview)

@@ -1,5 +1,5 @@
 #include "EditorTestSupport.h"
-#include "ui/panel/DotMatrix.h"
+#include "ui/DotMatrix.h"
 #include "ui/panel/PresetBrowser.h"
 #include "ui/panel/PresetNotice.h"
 #include "ui/panel/SaveDialog.h"

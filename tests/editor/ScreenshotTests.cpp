@@ -8,15 +8,17 @@
 #include "ui/Knob.h"
 #include "ui/LayerScope.h"
 #include "ui/MainDisplay.h"
+#include "ui/PresetMatrix.h"
+#include "ui/VuNeedle.h"
 #include "ui/panel/PresetBrowser.h"
-#include "ui/panel/PresetMatrix.h"
-#include "ui/panel/VuNeedle.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 using namespace talmo::test;
+
+using talmo::panel::TalmoPanel;
 
 namespace
 {

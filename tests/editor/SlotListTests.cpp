@@ -10,6 +10,8 @@
 
 using namespace talmo::test;
 
+using talmo::panel::TalmoPanel;
+
 namespace
 {
 constexpr int kCurrentSlot = 73;

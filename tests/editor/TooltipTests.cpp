@@ -8,17 +8,18 @@
 #include "ui/HotSpot.h"
 #include "ui/LayerScope.h"
 #include "ui/MainDisplay.h"
-#include "ui/PanelTips.h"
-#include "ui/panel/PresetMatrix.h"
+#include "ui/PresetMatrix.h"
+#include "ui/VuNeedle.h"
+#include "ui/panel/PanelTips.h"
 #include "ui/panel/ValueMenu.h"
-#include "ui/panel/VuNeedle.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace talmo::test;
-namespace layout = talmo::panel;
+using talmo::panel::TalmoPanel;
+namespace layout = talmo::ui::layout;
 
 namespace
 {
@@ -37,7 +38,7 @@ juce::Rectangle<int> coverOf(layout::Bounds b)
 class Tooltips : public PanelFixture
 {
 protected:
-    layout::PanelTooltips& tips() { return panel().tooltips(); }
+    talmo::panel::PanelTooltips& tips() { return panel().tooltips(); }
 };
 
 TEST_F(Tooltips, EveryControlHotSpotScreenAndTheGripHasItsOneLine)
@@ -57,31 +58,35 @@ TEST_F(Tooltips, EveryControlHotSpotScreenAndTheGripHasItsOneLine)
         for (const auto& caption : layout::modeCaptions)
             if (dynamic_cast<talmo::ui::HotSpot*>(child) != nullptr && child->getBounds() == coverOf(caption))
             {
-                EXPECT_EQ(tips().tipOf(child), layout::kModeCaptionTip);
+                EXPECT_EQ(tips().tipOf(child), talmo::panel::kModeCaptionTip);
                 ++captions;
             }
     EXPECT_EQ(captions, static_cast<int>(std::size(layout::modeCaptions)));
 
     const std::pair<juce::Component*, const char*> others[] = {
-        { &panel().mainScreen(), layout::kMainScreenTip },  { &panel().layerScope(0), layout::kLayerScopeTip },
-        { &panel().layerScope(2), layout::kLayerScopeTip }, { &panel().eqScreen(), layout::kEqScreenTip },
-        { &panel().presetDisplay(), layout::kPresetScreenTip }, { &panel().needle(1), layout::kVuTip },
-        { &panel().loadText(), layout::kLoadTip },          { editor->resizeGrip(), layout::kResizeGripTip },
+        { &panel().mainScreen(), talmo::panel::kMainScreenTip },
+        { &panel().layerScope(0), talmo::panel::kLayerScopeTip },
+        { &panel().layerScope(2), talmo::panel::kLayerScopeTip },
+        { &panel().eqScreen(), talmo::panel::kEqScreenTip },
+        { &panel().presetDisplay(), talmo::panel::kPresetScreenTip },
+        { &panel().needle(1), talmo::panel::kVuTip },
+        { &panel().loadText(), talmo::panel::kLoadTip },
+        { editor->resizeGrip(), talmo::panel::kResizeGripTip },
     };
     for (const auto& [component, text] : others)
         EXPECT_EQ(tips().tipOf(component), text);
 
-    for (const auto& tip : layout::controlTips)
+    for (const auto& tip : talmo::panel::controlTips)
         EXPECT_FALSE(juce::String(tip.text).containsAnyOf("\r\n")) << tip.paramId;
 }
 
 TEST_F(Tooltips, ScreensThatLetThePointerThroughAreFoundByPosition)
 {
     const std::pair<juce::Point<int>, const char*> cases[] = {
-        { coverOf(layout::scopes[1]).getCentre(), layout::kLayerScopeTip },
-        { coverOf(layout::loadReadout).getCentre(), layout::kLoadTip },
-        { coverOf(layout::vus[0].bounds()).getCentre(), layout::kVuTip },
-        { { 300, 160 }, layout::kPresetScreenTip }, // between the preset display's hot-spots
+        { coverOf(layout::scopes[1]).getCentre(), talmo::panel::kLayerScopeTip },
+        { coverOf(layout::loadReadout).getCentre(), talmo::panel::kLoadTip },
+        { coverOf(layout::vus[0].bounds()).getCentre(), talmo::panel::kVuTip },
+        { { 300, 160 }, talmo::panel::kPresetScreenTip }, // between the preset display's hot-spots
         { { 2, 2 }, "" },                          // the bare panel
     };
     for (const auto& [at, text] : cases)
@@ -92,10 +97,10 @@ TEST_F(Tooltips, AKnobsTipWaitsLongerThanTheValuePopUpAndAHotSpotsDoesNot)
 {
     auto* knob = panel().controlFor("l1_tune");
     auto& spot = panel().hotSpot(0);
-    EXPECT_EQ(tips().getTipFor(spot), layout::hotSpotTip(layout::hotSpots[0].role));
+    EXPECT_EQ(tips().getTipFor(spot), talmo::panel::hotSpotTip(layout::hotSpots[0].role));
     EXPECT_EQ(tips().getTipFor(*knob), "") << "just entered: the pop-up first";
-    juce::Thread::sleep(layout::kTipDelayBesidePopupMs - layout::kTipDelayMs + 150);
-    EXPECT_EQ(tips().getTipFor(*knob), layout::controlTip("l1_tune"));
+    juce::Thread::sleep(talmo::panel::kTipDelayBesidePopupMs - talmo::panel::kTipDelayMs + 150);
+    EXPECT_EQ(tips().getTipFor(*knob), talmo::panel::controlTip("l1_tune"));
 }
 
 TEST_F(Tooltips, TheValueMenuTheFieldAndATipTakeThePanelsLook)
@@ -127,7 +132,7 @@ TEST_F(Tooltips, TheValueMenuTheFieldAndATipTakeThePanelsLook)
     pumpUntil([this] { return !panel().valueMenus().menuShowing(); });
 
     // The field, with the message of a text that is no value.
-    panel().valueMenus().choose("l1_tune", layout::enterValueItem, *knob);
+    panel().valueMenus().choose("l1_tune", talmo::panel::enterValueItem, *knob);
     auto* entry = panel().valueMenus().entry();
     ASSERT_NE(entry, nullptr);
     entry->field.setText("120 Hz");

@@ -3,20 +3,21 @@
 #include "PanelTestSupport.h"
 
 #include "ParamTable.h"
+#include "ui/AbControl.h"
 #include "ui/EqDisplay.h"
 #include "ui/HotSpot.h"
 #include "ui/Knob.h"
 #include "ui/PanelLayout.h"
+#include "ui/PresetMatrix.h"
 #include "ui/StateButton.h"
-#include "ui/panel/AbControl.h"
 #include "ui/panel/EditMenu.h"
 #include "ui/panel/PresetBrowser.h"
-#include "ui/panel/PresetMatrix.h"
 
 #include <gtest/gtest.h>
 
 using namespace talmo::test;
-namespace layout = talmo::panel;
+using talmo::panel::TalmoPanel;
+namespace layout = talmo::ui::layout;
 
 namespace
 {

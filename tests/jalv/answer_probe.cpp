@@ -66,7 +66,7 @@ struct Place
     {
         return { x + static_cast<int>(panelX * scale), y + static_cast<int>(panelY * scale) };
     }
-    Area area(const talmo::panel::Bounds& b) const
+    Area area(const talmo::ui::layout::Bounds& b) const
     {
         const Point corner = point(b.x, b.y);
         return { corner.x, corner.y, static_cast<int>(b.w * scale), static_cast<int>(b.h * scale) };
@@ -80,9 +80,9 @@ XWindowAttributes attributesOf(Display* display, Window window)
     return a;
 }
 
-const talmo::panel::ControlPlacement& tuneKnob()
+const talmo::ui::layout::ControlPlacement& tuneKnob()
 {
-    for (const auto& c : talmo::panel::controls)
+    for (const auto& c : talmo::ui::layout::controls)
         if (std::strcmp(c.paramId, "l1_tune") == 0)
             return c;
     std::abort();
@@ -210,8 +210,8 @@ int main(int argc, char** argv)
     }
 
     const auto attributes = attributesOf(display, window);
-    const Place place { panelX, panelY, static_cast<float>(attributes.width - 2 * panelX) / talmo::panel::kWidth };
-    const auto& screen = talmo::panel::mainDisplay;
+    const Place place { panelX, panelY, static_cast<float>(attributes.width - 2 * panelX) / talmo::ui::layout::kWidth };
+    const auto& screen = talmo::ui::layout::mainDisplay;
     const Area area = place.area(screen);
     const Point target = kind == "click" ? place.point(screen.x + screen.w / 2, screen.y + screen.h / 2)
                                          : place.point(tuneKnob().cx, tuneKnob().cy);

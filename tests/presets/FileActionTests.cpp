@@ -1,11 +1,12 @@
 #include "PresetTestSupport.h"
-#include "state/FileChoosers.h"
+#include "ui/panel/FileChoosers.h"
 
 #include <gtest/gtest.h>
 
 using namespace talmo;
 using namespace talmo::test;
 using namespace talmo::fileactions;
+using namespace talmo::panel;
 
 namespace
 {

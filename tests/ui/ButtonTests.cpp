@@ -4,7 +4,7 @@
 #include "ui/HotSpot.h"
 #include "ui/Images.h"
 #include "ui/StateButton.h"
-#include "ui/panel/AbControl.h"
+#include "ui/AbControl.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST(AbSwitch, EachKeyShowsItsPictureLitWhileItsSoundPlays)
         bool bPlays;
         int frameOfA, frameOfB; // 0 unlit, 1 lit
     };
-    constexpr int s = talmo::panel::kImageScale;
-    const auto& ab = talmo::panel::abSwitch;
+    constexpr int s = talmo::ui::layout::kImageScale;
+    const auto& ab = talmo::ui::layout::abSwitch;
     for (const auto c : { Case { false, 1, 0 }, Case { true, 0, 1 } })
     {
         talmo::ui::AbControl keys;

@@ -11,13 +11,13 @@
 
 namespace
 {
-using talmo::panel::ImageKind;
+using talmo::ui::layout::ImageKind;
 using talmo::ui::Images;
 
 TEST(Resources, EveryPictureHasItsSizeKindAndAnEvenFrameGrid)
 {
     EXPECT_EQ(BinaryData::namedResourceListSize, 55);
-    for (const auto& row : talmo::panel::images)
+    for (const auto& row : talmo::ui::layout::images)
     {
         SCOPED_TRACE(row.baseName);
         const juce::String base(row.baseName);
@@ -37,8 +37,8 @@ TEST(Resources, EveryPictureHasItsSizeKindAndAnEvenFrameGrid)
             const int rows = (asset->frames + asset->columns - 1) / asset->columns;
             EXPECT_EQ(row.width % asset->columns, 0);
             EXPECT_EQ(row.height % rows, 0);
-            EXPECT_FLOAT_EQ(static_cast<float>(row.width / asset->columns), asset->w * talmo::panel::kImageScale);
-            EXPECT_FLOAT_EQ(static_cast<float>(row.height / rows), asset->h * talmo::panel::kImageScale);
+            EXPECT_FLOAT_EQ(static_cast<float>(row.width / asset->columns), asset->w * talmo::ui::layout::kImageScale);
+            EXPECT_FLOAT_EQ(static_cast<float>(row.height / rows), asset->h * talmo::ui::layout::kImageScale);
         }
     }
 }
@@ -46,10 +46,10 @@ TEST(Resources, EveryPictureHasItsSizeKindAndAnEvenFrameGrid)
 TEST(Resources, EveryPlacedPictureIsInTheResourceTable)
 {
     std::set<std::string> names;
-    for (const auto& row : talmo::panel::images)
+    for (const auto& row : talmo::ui::layout::images)
         names.insert(row.baseName);
-    EXPECT_EQ(names.size(), talmo::panel::kImageCount); // no name twice
-    for (const auto& asset : talmo::panel::assets)
+    EXPECT_EQ(names.size(), talmo::ui::layout::kImageCount); // no name twice
+    for (const auto& asset : talmo::ui::layout::assets)
         EXPECT_EQ(names.count(asset.name), 1u) << asset.name;
 }
 
@@ -114,13 +114,13 @@ TEST(Images, AssetRowsAreFoundByExactName)
     struct Case
     {
         const char* name;
-        const talmo::panel::PanelAsset* row;
+        const talmo::ui::layout::PanelAsset* row;
     };
-    const auto& assets = talmo::panel::assets;
+    const auto& assets = talmo::ui::layout::assets;
     const Case cases[] = {
         { "glass_main", &assets[0] },
         { "master", &assets[19] },
-        { "led_summed", &assets[talmo::panel::kAssetCount - 1] }, // the last row
+        { "led_summed", &assets[talmo::ui::layout::kAssetCount - 1] }, // the last row
         { "background", nullptr },                                // a picture without a place
         { "Master", nullptr },                                    // case counts
         { "maste", nullptr },
@@ -138,7 +138,7 @@ TEST(Images, TheAbSwitchSpansItsTwoKeysAndNothingMore)
     const auto* b = Images::asset("ab_b");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    const auto& ab = talmo::panel::abSwitch;
+    const auto& ab = talmo::ui::layout::abSwitch;
     EXPECT_FLOAT_EQ(a->x, ab.x);
     EXPECT_FLOAT_EQ(b->x + b->w, ab.x + ab.w);
     EXPECT_LT(a->x + a->w, b->x) << "side by side, apart";

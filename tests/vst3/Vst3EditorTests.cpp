@@ -22,9 +22,9 @@ constexpr int kStepPixels = 6;
 constexpr int kSettleMilliseconds = 30;
 constexpr int kPaintMilliseconds = 300;
 
-const talmo::panel::ControlPlacement* placementOf(const char* id)
+const talmo::ui::layout::ControlPlacement* placementOf(const char* id)
 {
-    for (const auto& control : talmo::panel::controls)
+    for (const auto& control : talmo::ui::layout::controls)
         if (std::strcmp(control.paramId, id) == 0)
             return &control;
     return nullptr;
@@ -84,8 +84,8 @@ TEST(Vst3Editor, ADragOnAKnobInThePlugInsEditorReachesTheHostAsAGestureAndNewVal
     // The plug-in's window takes its size from the panel once it runs on the host's message loop.
     ASSERT_TRUE(pumpUntil([&] { return editor->getWidth() > 100 && editor->isShowing(); }));
     pumpMessages(kPaintMilliseconds);
-    const float scale = static_cast<float>(editor->getWidth()) / talmo::panel::kWidth;
-    const auto bounds = talmo::panel::knobBounds(knob->cx, knob->cy, knob->radius);
+    const float scale = static_cast<float>(editor->getWidth()) / talmo::ui::layout::kWidth;
+    const auto bounds = talmo::ui::layout::knobBounds(knob->cx, knob->cy, knob->radius);
     const auto centre = editor->getScreenPosition() +
                         juce::Point<float>((bounds.x + bounds.w / 2) * scale, (bounds.y + bounds.h / 2) * scale).roundToInt();
 

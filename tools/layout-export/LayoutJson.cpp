@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-namespace talmo::panel
+namespace talmo::ui::layout
 {
 namespace
 {
@@ -184,9 +184,9 @@ std::string layoutJson()
     w.list("modeCaptions", modeCaptions, [&](const Bounds& b) { w.value(b); });
     w.text += ",\n";
 
-    w.list("leds", ledSuffixes, [&](const char* suffix) { w.value(suffix); });
+    w.list("leds", lamps, [&](const LampPlacement& l) { w.value(l.suffix); });
     w.text += "\n}\n";
     return w.text;
 }
 
-} // namespace talmo::panel
+} // namespace talmo::ui::layout

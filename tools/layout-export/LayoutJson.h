@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace talmo::panel
+namespace talmo::ui::layout
 {
 
 /** Every table of the layout header as one JSON document; the same bytes for the same layout. */
 std::string layoutJson();
 
-} // namespace talmo::panel
+} // namespace talmo::ui::layout

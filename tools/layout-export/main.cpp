@@ -6,6 +6,6 @@
 
 int main()
 {
-    const std::string json = talmo::panel::layoutJson();
+    const std::string json = talmo::ui::layout::layoutJson();
     return std::fwrite(json.data(), 1, json.size(), stdout) == json.size() ? 0 : 1;
 }

@@ -266,7 +266,7 @@ void BrowserScreen::paint(juce::Graphics& g)
     // The picture reaches onto the bezel around the screen, where it eases into the background; that margin
     // falls outside this component.
     if (const auto* row = talmo::ui::Images::asset(kFaceName))
-        face.draw(g, 0, { row->x - mainDisplay.x, row->y - mainDisplay.y, row->w, row->h }, 1.0f);
+        face.draw(g, 0, { row->x - ui::layout::mainDisplay.x, row->y - ui::layout::mainDisplay.y, row->w, row->h }, 1.0f);
 
     paintBar(g);
     const int last = std::min(static_cast<int>(listed.size()), top + visibleRows());

@@ -3,6 +3,7 @@
 // The undo and A/B entries of the preset display's menu, and what choosing one does.
 
 #include "state/EditHistory.h"
+#include "ui/panel/MenuIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,15 +12,6 @@ namespace talmo::panel
 
 /** Ends the name line of the preset display while the sound differs from the stored program. */
 inline constexpr const char* kEditedMark = "*";
-
-enum EditItem : int
-{
-    undoItem = 3101,
-    redoItem = 3102,
-    swapAbItem = 3103,
-    copyAToBItem = 3104,
-    copyBToAItem = 3105
-};
 
 /** Undo, Redo (greyed when there is nothing to undo or redo), the A/B swap and the two copies (copying from a
     sound not made yet is greyed). Nothing without a history. */

@@ -2,7 +2,7 @@
 
 // What the preset display shows of a reference-kick match: its progress, then how it ended.
 
-#include "ui/panel/PresetMatrix.h"
+#include "ui/PresetMatrix.h"
 
 #include <juce_core/juce_core.h>
 

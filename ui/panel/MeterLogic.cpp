@@ -105,8 +105,8 @@ MeterView meterView(MeterState& s, const Params& p, const PreviewLevels& preview
     const float ringDb = ring > 1e-9f ? 20.0f * std::log10(ring) + kRingRangeDb : -150.0f;
     const float e = clip01(ringDb / kRingRangeDb);
     if (e > 0.001f)
-        for (int i = 0; i < kRingLeds; ++i)
-            v.ring[static_cast<size_t>(i)] = e >= static_cast<float>(i) / (kRingLeds - 1) ? 1.0f : 0.0f;
+        for (size_t i = 0; i < v.ring.size(); ++i)
+            v.ring[i] = e >= static_cast<float>(i) / static_cast<float>(v.ring.size() - 1) ? 1.0f : 0.0f;
 
     v.odLed = p.odClip ? 1.0f : 0.0f;
     v.dirtLed = p.bcSoftclip ? 1.0f : 0.0f;

@@ -2,6 +2,7 @@
 
 #include "Meters.h"
 #include "Params.h"
+#include "ui/PanelLayout.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,7 +14,6 @@
 namespace talmo::panel
 {
 
-inline constexpr int kRingLeds = 21;
 inline constexpr double kLiveWindowMs = 1500.0;
 
 /** One tick's readings of the meter block. */
@@ -55,13 +55,13 @@ struct PreviewLevels
 /** What the meters show after one pass. */
 struct MeterView
 {
-    std::array<float, 2> vuDb {};         // needle values, VU dB within -24 ... +6
-    std::array<float, 3> clip {};         // clip lamps of the layers
-    float summed = 0;                     // all three layers audible
-    juce::String loadText;                // limiter-load read-out
-    bool loadHot = false;                 // read-out above 0 dB
-    float lamp = 0;                       // overdrive / clip lamp
-    std::array<float, kRingLeds> ring {}; // output ring, 0 or 1 each
+    std::array<float, 2> vuDb {};                                // needle values, VU dB within -24 ... +6
+    std::array<float, ui::layout::kLayerClipLampCount> clip {};  // clip lamps of the layers
+    float summed = 0;                                            // all three layers audible
+    juce::String loadText;                                       // limiter-load read-out
+    bool loadHot = false;                                        // read-out above 0 dB
+    float lamp = 0;                                              // limiter-load lamp
+    std::array<float, ui::layout::kRingLedCount> ring {};        // output ring, 0 or 1 each
     float odLed = 0, dirtLed = 0, limLed = 0;
     float flash = 0;     // hit flash of the screens
     float playhead = -1; // main display playhead, -1 for none

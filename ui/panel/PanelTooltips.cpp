@@ -1,14 +1,14 @@
 #include "PanelTooltips.h"
 
-#include "PluginEditor.h"
 #include "ui/EqDisplay.h"
 #include "ui/GlowText.h"
 #include "ui/HotSpot.h"
 #include "ui/LayerScope.h"
 #include "ui/MainDisplay.h"
-#include "ui/PanelTips.h"
-#include "ui/panel/PresetMatrix.h"
-#include "ui/panel/VuNeedle.h"
+#include "ui/PresetMatrix.h"
+#include "ui/VuNeedle.h"
+#include "ui/panel/PanelTips.h"
+#include "ui/panel/TalmoPanel.h"
 
 namespace talmo::panel
 {
@@ -65,7 +65,7 @@ void PanelTooltips::pointerAt(const juce::MouseEvent& e)
 
 void PanelTooltips::pointerLeft(const juce::MouseEvent& e)
 {
-    // An exit from the panel into one of its controls is followed by the control's enter.
+    // An exit from the panel into one of its ui::layout::controls is followed by the control's enter.
     if (e.eventComponent == under)
         under = nullptr;
     hideTip();
@@ -170,12 +170,12 @@ juce::String PanelTooltips::getTipFor(juce::Component& component)
 
 void attachPanelTips(PanelTooltips& tips, const TalmoPanel& panel)
 {
-    for (const auto& c : controls)
+    for (const auto& c : ui::layout::controls)
         if (auto* control = panel.controlFor(c.paramId))
             if (const char* text = controlTip(c.paramId))
                 tips.add(control, text, panel.knobParameters().count(control) > 0);
-    for (size_t i = 0; i < kHotSpotCount; ++i)
-        tips.add(&panel.hotSpot(static_cast<int>(i)), hotSpotTip(hotSpots[i].role));
+    for (size_t i = 0; i < ui::layout::kHotSpotCount; ++i)
+        tips.add(&panel.hotSpot(static_cast<int>(i)), hotSpotTip(ui::layout::hotSpots[i].role));
     tips.add(&panel.mainScreen(), kMainScreenTip);
     for (int k = 0; k < 3; ++k)
         tips.add(&panel.layerScope(k), kLayerScopeTip);

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
-class TalmoPanel;
-
 namespace talmo::panel
 {
+
+class TalmoPanel;
 
 /** Shown inside the panel (so in its scale and look). Tips are kept here, not in the components, so that
     screens and read-outs that let the pointer through to the panel have theirs too: under a component

@@ -1,7 +1,7 @@
 #include "PresetBrowser.h"
 
 #include "EditMenu.h"
-#include "state/FileChoosers.h"
+#include "ui/panel/FileChoosers.h"
 
 namespace talmo::panel
 {
@@ -150,7 +150,7 @@ MenuOutcome applyMenuResult(PresetManager& presets, int r)
     }
     else if (applyEditItem(presets.history, r))
         out.preview = true;
-    else if (talmo::fileactions::chooserFor(r, presets, presets.folder()))
+    else if (talmo::panel::chooserFor(r, presets, presets.folder()))
         out.fileCommand = r;
     else if (r == deleteUserItem)
         out.askToDelete = presets.currentIndex >= PresetManager::kNumFactory;

@@ -1,32 +1,14 @@
 #pragma once
 
 #include "state/PresetManager.h"
+#include "ui/panel/MenuIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The preset browser: stepping through the program list, the four pop-up menus with their item ids, and what
-    a chosen item does to the preset manager. Everything the panel shows a menu or a file dialog for. */
+/** The preset browser: stepping through the program list, the four pop-up menus (their ids in MenuIds.h), and
+    what a chosen item does to the preset manager. Everything the panel shows a menu or a file dialog for. */
 namespace talmo::panel
 {
-
-enum BrowserMenu : int
-{
-    displayMenu = 0, // on the preset display
-    factoryMenu = 1,
-    userMenu = 2,
-    loadMenu = 3
-};
-
-enum MenuItem : int
-{
-    factoryItemBase = 1000,
-    userItemBase = 2000,
-    deleteUserItem = 3005,
-    openFolderItem = 3006,
-    exportKickItem = 3007,
-    matchKickItem = 3008,
-    emptyBankItem = -1
-};
 
 inline constexpr const char* kEmptyBankText = "(no user presets yet - press SAVE)";
 

@@ -149,8 +149,8 @@ void ValueMenus::openEntry(const juce::String& paramId, juce::Component& control
 
     // Where the value pop-up shows, kept on the panel.
     const auto b = panel.getLocalArea(control.getParentComponent(), control.getBounds());
-    const auto placed = talmo::panel::popupBounds(b.getX(), talmo::panel::shownTop(paramId.toRawUTF8(), b.getY()),
-                                                  b.getWidth(), b.getHeight());
+    const auto placed = ui::layout::popupBounds(b.getX(), ui::layout::shownTop(paramId.toRawUTF8(), b.getY()),
+                                                b.getWidth(), b.getHeight());
     const auto bounds = juce::Rectangle<int>(placed.x + (placed.w - ValueEntry::kWidth) / 2, placed.y,
                                              ValueEntry::kWidth, ValueEntry::kHeight)
                             .constrainedWithin(panel.getLocalBounds());

@@ -4,6 +4,7 @@
 
 #include "state/MidiLearn.h"
 #include "state/PresetManager.h"
+#include "ui/panel/MenuIds.h"
 #include "ui/panel/ValueEntry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,16 +19,6 @@ namespace talmo::panel
 
 /** Adds items (with their own actions) to one control's menu, each time it opens. */
 using MenuExtension = std::function<void(juce::PopupMenu&)>;
-
-enum ValueMenuItem : int
-{
-    enterValueItem = 4001,
-    resetToPresetItem = 4002,
-    resetToDefaultItem = 4003,
-    midiLearnItem = 4004,
-    cancelLearnItem = 4005,
-    forgetControllerItem = 4006
-};
 
 /** Builds the menus, carries out their items and owns the value field. Every change is one gesture of the
     parameter (begin, set with host notification, end). Message thread only. */

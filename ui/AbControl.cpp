@@ -35,7 +35,7 @@ void AbControl::paint(juce::Graphics& g)
         const auto* row = Images::asset(kKeyNames[k]);
         if (row == nullptr)
             continue;
-        const juce::Rectangle<float> key { row->x - panel::abSwitch.x, row->y - panel::abSwitch.y, row->w, row->h };
+        const juce::Rectangle<float> key { row->x - layout::abSwitch.x, row->y - layout::abSwitch.y, row->w, row->h };
         const bool lit = (k == 1) == showsB;
         keys[k].draw(g, lit ? kLitFrame : kUnlitFrame, key, 1.0f);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FileActions.h"
+#include "state/FileActions.h"
+#include "ui/panel/MenuIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,17 +11,8 @@
 
 /** The file choosers of the load menu's file commands, and the thin callbacks that hand their result to the
     file actions. */
-namespace talmo::fileactions
+namespace talmo::panel
 {
-
-/** Load-menu item IDs of the file commands. */
-enum Command : int
-{
-    importPresetCommand = 3001,
-    exportPresetCommand = 3002,
-    importBankCommand = 3003,
-    exportBankCommand = 3004
-};
 
 struct ChooserSpec
 {
@@ -34,10 +26,10 @@ struct ChooserSpec
 std::optional<ChooserSpec> chooserFor(int command, const PresetManager& presets, const juce::File& folder);
 
 /** Launches the command's asynchronous chooser into holder (replacing any chooser in flight). On its result
-    the action runs with warningBox() as sink; onChanged follows an import that changed the bank. The chooser
-    is the desktop's own where one is installed; otherwise the framework's dialog opens inside parent, drawn
-    in parent's look-and-feel. */
+    the action runs with fileactions::warningBox() as sink; onChanged follows an import that changed the bank.
+    The chooser is the desktop's own where one is installed; otherwise the framework's dialog opens inside
+    parent, drawn in parent's look-and-feel. */
 void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce::FileChooser>& holder,
                        juce::Component& parent, std::function<void()> onChanged);
 
-} // namespace talmo::fileactions
+} // namespace talmo::panel

@@ -1,6 +1,6 @@
 #include "FileChoosers.h"
 
-namespace talmo::fileactions
+namespace talmo::panel
 {
 
 namespace
@@ -9,8 +9,8 @@ constexpr int kOpenFlags = juce::FileBrowserComponent::openMode | juce::FileBrow
 constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                            | juce::FileBrowserComponent::warnAboutOverwriting;
 
-const juce::String presetPattern = juce::String("*") + kPresetExtension;
-const juce::String bankPattern = juce::String("*") + kBankExtension;
+const juce::String presetPattern = juce::String("*") + fileactions::kPresetExtension;
+const juce::String bankPattern = juce::String("*") + fileactions::kBankExtension;
 } // namespace
 
 std::optional<ChooserSpec> chooserFor(int command, const PresetManager& presets, const juce::File& folder)
@@ -20,14 +20,14 @@ std::optional<ChooserSpec> chooserFor(int command, const PresetManager& presets,
         case importPresetCommand:
             return ChooserSpec { "Import TALMO preset", folder, presetPattern, kOpenFlags };
         case exportPresetCommand:
-            return ChooserSpec { "Export TALMO preset", suggestedPresetFile(presets, folder), presetPattern,
-                                 kSaveFlags };
+            return ChooserSpec { "Export TALMO preset", fileactions::suggestedPresetFile(presets, folder),
+                                 presetPattern, kSaveFlags };
         case importBankCommand:
             return ChooserSpec { "Import TALMO user bank", folder, bankPattern, kOpenFlags };
         case exportBankCommand:
             return ChooserSpec { "Export TALMO user bank",
-                                 folder.getChildFile(juce::String("TALMO user bank") + kBankExtension), bankPattern,
-                                 kSaveFlags };
+                                 folder.getChildFile(juce::String("TALMO user bank") + fileactions::kBankExtension),
+                                 bankPattern, kSaveFlags };
         default:
             return std::nullopt;
     }
@@ -48,14 +48,14 @@ void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce
                                                  packagesAreFiles, &parent);
     holder->launchAsync(setup->flags, [&presets, command, onChanged](const juce::FileChooser& chooser) {
         const auto file = chooser.getResult();
-        const auto sink = warningBox();
+        const auto sink = fileactions::warningBox();
         bool changed = false;
         switch (command)
         {
-            case importPresetCommand: changed = importPreset(presets, file, sink); break;
-            case importBankCommand: changed = importBank(presets, file, sink); break;
-            case exportPresetCommand: exportPreset(presets, file, sink); break;
-            case exportBankCommand: exportBank(presets, file, sink); break;
+            case importPresetCommand: changed = fileactions::importPreset(presets, file, sink); break;
+            case importBankCommand: changed = fileactions::importBank(presets, file, sink); break;
+            case exportPresetCommand: fileactions::exportPreset(presets, file, sink); break;
+            case exportBankCommand: fileactions::exportBank(presets, file, sink); break;
             default: break;
         }
         if (changed && onChanged)
@@ -69,4 +69,4 @@ void launchFileCommand(int command, PresetManager& presets, std::unique_ptr<juce
             child->sendLookAndFeelChange();
 }
 
-} // namespace talmo::fileactions
+} // namespace talmo::panel

@@ -1,7 +1,7 @@
 #include "VuNeedle.h"
 
-#include "MeterLogic.h"
 #include "ui/Colours.h"
+#include "ui/panel/MeterLogic.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ constexpr float kNeedleWidth = 1.4f;
 constexpr float kShadowWidth = 2.2f;
 } // namespace
 
-VuNeedle::VuNeedle(const talmo::panel::VuGeometry& g) : geometry(g)
+VuNeedle::VuNeedle(const talmo::ui::layout::VuGeometry& g) : geometry(g)
 {
     setInterceptsMouseClicks(false, false);
 }

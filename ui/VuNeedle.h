@@ -11,7 +11,7 @@ namespace talmo::ui
 class VuNeedle : public juce::Component
 {
 public:
-    explicit VuNeedle(const talmo::panel::VuGeometry& geometry);
+    explicit VuNeedle(const talmo::ui::layout::VuGeometry& geometry);
 
     void paint(juce::Graphics& g) override;
 
@@ -19,7 +19,7 @@ public:
     juce::Point<float> tip() const;
     juce::Point<float> pivot() const { return { geometry.pivotX, geometry.pivotY }; }
 
-    talmo::panel::VuGeometry geometry;
+    talmo::ui::layout::VuGeometry geometry;
     float value = -24.0f; // VU dB
 };
 

@@ -90,17 +90,17 @@ inline const char* controlTip(const char* paramId)
 }
 
 /** The tip of a hot-spot. */
-constexpr const char* hotSpotTip(HotSpotRole role)
+constexpr const char* hotSpotTip(ui::layout::HotSpotRole role)
 {
     switch (role)
     {
-        case HotSpotRole::preset: return "Presets: click for the list, turn the wheel to step";
-        case HotSpotRole::previous: return "Previous preset";
-        case HotSpotRole::next: return "Next preset";
-        case HotSpotRole::factory: return "The factory presets by category";
-        case HotSpotRole::user: return "Your own presets";
-        case HotSpotRole::save: return "Saves the sound as a user preset";
-        case HotSpotRole::load: return "Preset files: import, export, the preset folder";
+        case ui::layout::HotSpotRole::preset: return "Presets: click for the list, turn the wheel to step";
+        case ui::layout::HotSpotRole::previous: return "Previous preset";
+        case ui::layout::HotSpotRole::next: return "Next preset";
+        case ui::layout::HotSpotRole::factory: return "The factory presets by category";
+        case ui::layout::HotSpotRole::user: return "Your own presets";
+        case ui::layout::HotSpotRole::save: return "Saves the sound as a user preset";
+        case ui::layout::HotSpotRole::load: return "Preset files: import, export, the preset folder";
     }
     return "";
 }
