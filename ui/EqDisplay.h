@@ -30,8 +30,9 @@ public:
     std::array<float, kBands> bandHz;
     int dragBand = -1; // chosen by the last press
 
-    /** Rebuilds the curve and repaints. A paint also rebuilds by itself when the response at a band
-        centre moved, so a plain repaint after a gain change is enough. */
+    /** Repaints, with the curve rebuilt, when the response at a band centre moved since the curve was
+        built; otherwise nothing. A paint also rebuilds by itself when the response at a band centre
+        moved, so a plain repaint after a gain change is enough. */
     void responseChanged();
 
     /** Frequency and level to the straight (unbent) screen fractions. */
@@ -52,6 +53,7 @@ public:
 
 private:
     void sizeChanged() override { curveValid = false; }
+    std::array<float, kBands> bandLevels() const;
     void rebuildCurve();
 
     bool curveValid = false;
