@@ -151,10 +151,10 @@ void EqDisplay::rebuildCurve()
     curveValid = true;
 }
 
-void EqDisplay::paint(juce::Graphics& g)
+ScreenPicture::Key EqDisplay::prepareDrawing()
 {
     if (!response)
-        return;
+        return { -1.0f };
 
     // The response at the band centres places the dots and tells whether the curve is still current.
     const auto dotDb = bandLevels();
@@ -163,6 +163,13 @@ void EqDisplay::paint(juce::Graphics& g)
         curveBandDb = dotDb;
         rebuildCurve();
     }
+    return { flash, static_cast<float>(glow.revision()) };
+}
+
+void EqDisplay::paintDrawing(juce::Graphics& g)
+{
+    if (!response)
+        return;
 
     // Everything is cut to the screen outline when it is made.
     glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g)); // with the fill beneath and the dots above

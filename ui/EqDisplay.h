@@ -49,10 +49,11 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    void paint(juce::Graphics& g) override;
 
 private:
     void sizeChanged() override { curveValid = false; }
+    ScreenPicture::Key prepareDrawing() override;
+    void paintDrawing(juce::Graphics& g) override;
     std::array<float, kBands> bandLevels() const;
     void rebuildCurve();
 

@@ -2,6 +2,7 @@
 
 #include "ui/Colours.h"
 #include "ui/GlowBlend.h"
+#include "ui/PixelRows.h"
 #include "ui/StrokeCoverage.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ bool allFinite(const juce::Path& path)
 
 void GlowTrace::set(const juce::Path& trace, float traceWidth)
 {
+    ++changes;
     // A trace through a non-finite point (from a non-finite sample or level) has no extent to draw in.
     if (allFinite(trace))
         source = trace;
@@ -51,23 +53,25 @@ void GlowTrace::set(const juce::Path& trace, float traceWidth)
 
 void GlowTrace::setUnder(Drawing drawing, juce::Rectangle<float> reach)
 {
+    ++changes;
     under = { std::move(drawing), reach, {} };
     rasterScale = 0;
 }
 
 void GlowTrace::setOver(Drawing drawing, juce::Rectangle<float> reach)
 {
+    ++changes;
     over = { std::move(drawing), reach, {} };
     rasterScale = 0;
 }
 
 void GlowTrace::clear()
 {
+    ++changes;
     source.clear();
     under = {};
     over = {};
     rasterScale = 0;
-    coverage.clear();
     litTiles.clear();
     runs.clear();
     glow = {};
@@ -104,18 +108,23 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     if (area.isEmpty())
         return;
 
-    squaredDistanceToPath(source, pixelScale, area, reach, squaredDistance);
+    squaredDistanceToPath(source, pixelScale, area, reach, squaredDistance, nearSpans);
     const bool cutting = cut.isValid() && cut.getBounds().contains(area);
     std::optional<juce::Image::BitmapData> cutBits;
     if (cutting)
         cutBits.emplace(cut, juce::Image::BitmapData::readOnly);
     jassert(!cutting || cutBits->pixelStride == 1);
+    // Beyond a row's near span no pass covers anything: its coverage is never read (runs lie inside the spans).
     const auto w = static_cast<size_t>(area.getWidth());
     for (int y = 0; y < area.getHeight(); ++y)
     {
-        const auto* inside = cutting ? cutBits->getPixelPointer(area.getX(), area.getY() + y) : nullptr;
-        strokeCoverageRow(squaredDistance.data() + static_cast<size_t>(y) * w, inside, area.getWidth(), halfWidths,
-                          coverage.data() + static_cast<size_t>(y) * w * kPasses);
+        const auto span = nearSpans[static_cast<size_t>(y)];
+        if (span.first >= span.end)
+            continue;
+        const auto* inside = cutting ? cutBits->getPixelPointer(area.getX() + span.first, area.getY() + y) : nullptr;
+        const auto start = static_cast<size_t>(y) * w + static_cast<size_t>(span.first);
+        strokeCoverageRow(squaredDistance.data() + start, inside, span.end - span.first, halfWidths,
+                          coverage.data() + start * kPasses);
     }
     renderLayer(under, pixelScale, cut);
     renderLayer(over, pixelScale, cut);
@@ -140,14 +149,10 @@ void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& c
         return;
     const juce::Image::BitmapData mask(cut, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData pixels(layer.image, juce::Image::BitmapData::readWrite);
+    jassert(mask.pixelStride == 1 && pixels.pixelStride == 4);
     for (int y = 0; y < area.getHeight(); ++y)
-    {
-        auto* p = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
-        const auto* inside = mask.getPixelPointer(area.getX(), area.getY() + y);
-        for (int x = 0; x < area.getWidth(); ++x, inside += mask.pixelStride)
-            if (*inside != 255)
-                p[x].multiplyAlpha(*inside); // premultiplied: all four channels
-    }
+        cutPixels(mask.getPixelPointer(area.getX(), area.getY() + y), area.getWidth(),
+                  reinterpret_cast<std::uint32_t*>(pixels.getLinePointer(y)));
 }
 
 void GlowTrace::findLitTiles()
@@ -199,7 +204,8 @@ void GlowTrace::findRuns()
     for (int y = 0; y < area.getHeight(); ++y)
     {
         const auto* c = coverage.data() + static_cast<size_t>(y * w) * kPasses;
-        for (int x = 0; x < w;)
+        const auto [first, end] = nearSpans[static_cast<size_t>(y)];
+        for (int x = first; x < end;)
         {
             if (c[static_cast<size_t>(x) * kPasses] == 0) // the widest pass covers every other one
             {
@@ -207,7 +213,7 @@ void GlowTrace::findRuns()
                 continue;
             }
             const int start = x;
-            while (x < w && c[static_cast<size_t>(x) * kPasses] != 0)
+            while (x < end && c[static_cast<size_t>(x) * kPasses] != 0)
                 ++x;
             runs.push_back({ y, start, x - start });
         }

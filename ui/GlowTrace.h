@@ -5,6 +5,8 @@
 // paint composites the layers for the current hit flash (only when the flash changed the halos'
 // alphas) and blends the result in one go.
 
+#include "ui/StrokeCoverage.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -46,6 +48,8 @@ public:
     /** No trace and no drawings. */
     void clear();
     bool isEmpty() const { return source.isEmpty(); }
+    /** Counts the changes of trace and drawings: another count, another picture. */
+    int revision() const { return changes; }
 
     /** Draws within (0, 0, size) of the current coordinates the same picture as the drawing beneath,
         the trace stroked in the four passes one over the other and the drawing above, all cut by the
@@ -70,6 +74,7 @@ private:
 
     juce::Path source;
     float width = 1.0f;
+    int changes = 0;
     Layer under, over;
 
     // Coverage of the four passes per physical pixel of `area`, four bytes a pixel in pass order.
@@ -78,6 +83,7 @@ private:
     juce::Rectangle<int> area;
     std::vector<std::uint8_t> coverage;
     std::vector<float> squaredDistance; // working storage of the rasterisation
+    std::vector<RowSpan> nearSpans;     // per row of `area`: where the passes can cover anything
 
     // The tiles of the area the glow reaches (a trace crosses its box; most of the box is empty), in the
     // component's coordinates.

@@ -44,7 +44,12 @@ void LayerScope::rebuild()
         glow.set(trace, singleTrace ? kLineWidth : kBandWidth);
 }
 
-void LayerScope::paint(juce::Graphics& g)
+ScreenPicture::Key LayerScope::prepareDrawing()
+{
+    return { flash, static_cast<float>(glow.revision()) };
+}
+
+void LayerScope::paintDrawing(juce::Graphics& g)
 {
     glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g));
 }

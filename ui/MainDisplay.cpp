@@ -159,7 +159,14 @@ void MainDisplay::mouseDown(const juce::MouseEvent&)
         onClick();
 }
 
-void MainDisplay::paint(juce::Graphics& g)
+ScreenPicture::Key MainDisplay::prepareDrawing()
+{
+    const auto line = playheadLine();
+    return { flash, line ? line->getStartX() : -1.0f, static_cast<float>(waveGlow.revision()),
+             static_cast<float>(spectrumGlow.revision()) };
+}
+
+void MainDisplay::paintDrawing(juce::Graphics& g)
 {
     // The traces and fills are cut to the screen outline when they are made, the playhead as it is drawn.
     const juce::Point<int> size { getWidth(), getHeight() };

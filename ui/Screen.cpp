@@ -28,6 +28,24 @@ Screen::Screen(float curvatureAmount)
 {
 }
 
+void Screen::setSurroundings(ScreenPicture::Backdrop behind, Strip glass)
+{
+    surroundings.setSurroundings(std::move(behind), std::move(glass));
+    setOpaque(true);
+    repaint();
+}
+
+void Screen::paint(juce::Graphics& g)
+{
+    const auto key = prepareDrawing();
+    if (!surroundings.hasSurroundings())
+    {
+        paintDrawing(g);
+        return;
+    }
+    surroundings.paint(g, *this, key, [this](juce::Graphics& pg) { paintDrawing(pg); });
+}
+
 void Screen::resized()
 {
     cachedFace = face();

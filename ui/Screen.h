@@ -3,6 +3,8 @@
 // Base of the glass screens: the rounded screen outline, the barrel bend of curved glass, the reduction
 // of a sample buffer to a trace and the glow it is drawn with.
 
+#include "ui/ScreenPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -33,6 +35,11 @@ public:
     /** The path stroked in the four glow passes, brightened by flash. */
     void glowStroke(juce::Graphics& g, const juce::Path& path, float width) const;
 
+    /** The panel's picture behind the screen and the glass plate over it: the screen then paints both
+        around its drawing and is opaque. */
+    void setSurroundings(ScreenPicture::Backdrop behind, Strip glass);
+
+    void paint(juce::Graphics& g) override;
     void resized() final;
 
     float flash = 0;        // hit flash, brightens the glow
@@ -49,7 +56,13 @@ protected:
     /** Called after a resize, to rebuild what depends on the size. */
     virtual void sizeChanged() {}
 
+    /** Brings the drawing up to date; returns the values it follows besides size and scale. */
+    virtual ScreenPicture::Key prepareDrawing() { return {}; }
+    /** The screen's own drawing, between what lies behind it and its glass. */
+    virtual void paintDrawing(juce::Graphics&) {}
+
 private:
+    ScreenPicture surroundings;
     juce::Path cachedFace;
     mutable juce::Image mask;
     mutable float maskScale = 0;
