@@ -172,7 +172,7 @@ void EqDisplay::paintDrawing(juce::Graphics& g)
         return;
 
     // Everything is cut to the screen outline when it is made.
-    glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g)); // with the fill beneath and the dots above
+    paintGlow(g, glow, faceMask(g)); // with the fill beneath and the dots above
 }
 
 } // namespace talmo::ui

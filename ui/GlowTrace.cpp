@@ -274,22 +274,53 @@ void GlowTrace::composite(const std::array<juce::uint8, kPasses>& alphas)
                      reinterpret_cast<std::uint32_t*>(bits.getPixelPointer(run.x, run.y)));
 }
 
-void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
+bool GlowTrace::prepare(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
 {
     if (source.isEmpty())
-        return;
+        return false;
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (scale != rasterScale || size != rasterSize)
         rasterise(scale, size, cut);
     if (area.isEmpty())
-        return;
+        return false;
 
     std::array<juce::uint8, kPasses> alphas {};
     for (int i = 0; i < kPasses; ++i)
         alphas[static_cast<size_t>(i)] = passColour(i, flash).getAlpha();
     if (!glowCurrent || alphas != glowAlphas)
         composite(alphas);
+    return true;
+}
 
+void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut, juce::Image& onto)
+{
+    if (!prepare(g, flash, size, cut))
+        return;
+    const juce::Point<int> device(static_cast<int>(std::ceil(static_cast<float>(size.x) * rasterScale)),
+                                  static_cast<int>(std::ceil(static_cast<float>(size.y) * rasterScale)));
+    if (onto.getFormat() != juce::Image::ARGB || onto.getBounds().getBottomRight() != device)
+    {
+        drawThrough(g);
+        return;
+    }
+    // The picture is transparent outside the lit tiles, and a transparent pixel blends to the one beneath:
+    // the whole area blends to what the tiles do.
+    const juce::Image::BitmapData from(glow, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to(onto, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < area.getHeight(); ++y)
+        blendRow(reinterpret_cast<const std::uint32_t*>(from.getLinePointer(y)), area.getWidth(),
+                 reinterpret_cast<std::uint32_t*>(to.getPixelPointer(area.getX(), area.getY() + y)));
+}
+
+void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
+{
+    if (prepare(g, flash, size, cut))
+        drawThrough(g);
+}
+
+void GlowTrace::drawThrough(juce::Graphics& g) const
+{
+    const float scale = rasterScale;
     // One picture pixel per physical pixel: at whole-pixel positions the picture is blended, not resampled.
     const juce::Graphics::ScopedSaveState state(g);
     if (g.reduceClipRegion(litTiles))

@@ -57,6 +57,10 @@ public:
         when the trace, size or scale changed. */
     void paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut = {});
 
+    /** The same picture blended straight into `onto`, an ARGB picture of g's pixels one for one from the
+        component's origin (as a screen's own picture is), instead of through g. */
+    void paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut, juce::Image& onto);
+
 private:
     struct Layer
     {
@@ -71,6 +75,8 @@ private:
     void findRuns();
     void compositeLayers();
     void composite(const std::array<juce::uint8, kPasses>& alphas);
+    bool prepare(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut);
+    void drawThrough(juce::Graphics& g) const;
 
     juce::Path source;
     float width = 1.0f;

@@ -51,7 +51,7 @@ ScreenPicture::Key LayerScope::prepareDrawing()
 
 void LayerScope::paintDrawing(juce::Graphics& g)
 {
-    glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g));
+    paintGlow(g, glow, faceMask(g));
 }
 
 } // namespace talmo::ui

@@ -169,7 +169,6 @@ ScreenPicture::Key MainDisplay::prepareDrawing()
 void MainDisplay::paintDrawing(juce::Graphics& g)
 {
     // The traces and fills are cut to the screen outline when they are made, the playhead as it is drawn.
-    const juce::Point<int> size { getWidth(), getHeight() };
     const auto& cut = faceMask(g);
     if (flash > 0.0f)
     {
@@ -178,9 +177,9 @@ void MainDisplay::paintDrawing(juce::Graphics& g)
         g.setColour(col::traceHalo.withAlpha(juce::jmin(1.0f, kFlashWashAlpha * flash)));
         g.fillPath(facePath());
     }
-    waveGlow.paint(g, flash, size, cut);
+    paintGlow(g, waveGlow, cut);
 
-    spectrumGlow.paint(g, flash, size, cut);
+    paintGlow(g, spectrumGlow, cut);
 
     if (const auto line = playheadLine())
     {

@@ -43,7 +43,20 @@ void Screen::paint(juce::Graphics& g)
         paintDrawing(g);
         return;
     }
-    surroundings.paint(g, *this, key, [this](juce::Graphics& pg) { paintDrawing(pg); });
+    surroundings.paint(g, *this, key, [this](juce::Graphics& pg, juce::Image* onto) {
+        pictureBeingMade = onto;
+        paintDrawing(pg);
+        pictureBeingMade = nullptr;
+    });
+}
+
+void Screen::paintGlow(juce::Graphics& g, GlowTrace& glow, const juce::Image& cut)
+{
+    const juce::Point<int> size { getWidth(), getHeight() };
+    if (pictureBeingMade != nullptr)
+        glow.paint(g, flash, size, cut, *pictureBeingMade);
+    else
+        glow.paint(g, flash, size, cut);
 }
 
 void Screen::resized()

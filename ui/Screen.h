@@ -3,6 +3,7 @@
 // Base of the glass screens: the rounded screen outline, the barrel bend of curved glass, the reduction
 // of a sample buffer to a trace and the glow it is drawn with.
 
+#include "ui/GlowTrace.h"
 #include "ui/ScreenPicture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,6 +54,9 @@ protected:
         scale, so that cached pictures are cut to the screen when they are made, not at every paint. */
     const juce::Image& faceMask(juce::Graphics& g) const;
 
+    /** A glow painted by the screen's drawing, straight into the screen's picture while one is made. */
+    void paintGlow(juce::Graphics& g, GlowTrace& glow, const juce::Image& cut);
+
     /** Called after a resize, to rebuild what depends on the size. */
     virtual void sizeChanged() {}
 
@@ -63,6 +67,7 @@ protected:
 
 private:
     ScreenPicture surroundings;
+    juce::Image* pictureBeingMade = nullptr;
     juce::Path cachedFace;
     mutable juce::Image mask;
     mutable float maskScale = 0;

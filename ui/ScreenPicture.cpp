@@ -33,6 +33,7 @@ void ScreenPicture::setSurroundings(Backdrop behind, Strip glassPlate)
     plate = std::move(glassPlate);
     glass = {};
     picture = {};
+    pictureScale = 0;
 }
 
 void ScreenPicture::paint(juce::Graphics& g, const juce::Component& screen, const Key& key, const Drawing& drawing)
@@ -42,7 +43,7 @@ void ScreenPicture::paint(juce::Graphics& g, const juce::Component& screen, cons
     const auto* panel = screen.getParentComponent();
     if (!behind.isValid() || panel == nullptr)
     {
-        drawing(g);
+        drawing(g, nullptr);
         return;
     }
     // The backdrop lies one pixel on one physical pixel when the panel covers whole pixels.
@@ -72,12 +73,10 @@ void ScreenPicture::compose(const juce::Image& behind, juce::Rectangle<int> devi
         pictureArea = device;
         work = juce::Image(juce::Image::ARGB, w, h, false);
         picture = juce::Image(juce::Image::RGB, w, h, false);
-    }
-    const auto& plateImage = glassAt(scale, screen);
-
-    {
+        // The backdrop's pixels under the screen, kept with alpha so that every new picture starts from a copy.
+        under = juce::Image(juce::Image::ARGB, w, h, false);
         const juce::Image::BitmapData from(behind, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData to(work, juce::Image::BitmapData::writeOnly);
+        const juce::Image::BitmapData to(under, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < h; ++y)
         {
             auto* row = reinterpret_cast<std::uint32_t*>(to.getLinePointer(y));
@@ -87,10 +86,18 @@ void ScreenPicture::compose(const juce::Image& behind, juce::Rectangle<int> devi
                 std::memcpy(row, from.getPixelPointer(device.getX(), device.getY() + y), static_cast<size_t>(w) * 4);
         }
     }
+    const auto& plateImage = glassAt(scale, screen);
+
+    {
+        const juce::Image::BitmapData from(under, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to(work, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(to.getLinePointer(y), from.getLinePointer(y), static_cast<size_t>(w) * 4);
+    }
     {
         juce::Graphics wg(work);
         wg.addTransform(juce::AffineTransform::scale(scale));
-        drawing(wg);
+        drawing(wg, &work);
     }
     const juce::Image::BitmapData plateBits(plateImage, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData workBits(work, juce::Image::BitmapData::readWrite);
@@ -133,7 +140,7 @@ void ScreenPicture::drawApart(juce::Graphics& g, float scale, const juce::Image&
                                                                     static_cast<float>(panel->getHeight()) / static_cast<float>(behind.getHeight()))
                                            .translated(static_cast<float>(-screen.getX()), static_cast<float>(-screen.getY())));
     }
-    drawing(g);
+    drawing(g, nullptr);
     const auto& plateImage = glassAt(scale, screen);
     g.setColour(juce::Colours::black);
     g.drawImageTransformed(plateImage, juce::AffineTransform::scale(

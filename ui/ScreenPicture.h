@@ -22,7 +22,9 @@ public:
     using Backdrop = std::function<const juce::Image&(float scale)>;
     /** The values the screen's drawing follows besides its size and scale: other values, another drawing. */
     using Key = std::array<float, 6>;
-    using Drawing = std::function<void(juce::Graphics&)>;
+    /** Draws through g; `onto`, when not null, is the ARGB picture g draws on, one pixel for one physical pixel
+        from the screen's origin, for drawings that blend their pixels straight into it. */
+    using Drawing = std::function<void(juce::Graphics& g, juce::Image* onto)>;
 
     void setSurroundings(Backdrop behind, Strip glass);
     bool hasSurroundings() const { return static_cast<bool>(backdrop); }
@@ -42,6 +44,7 @@ private:
     Strip plate;
     juce::Image glass; // the plate at a scale, as a picture of its own
     float glassScale = 0;
+    juce::Image under;   // the backdrop's pixels under the screen, opaque ARGB
     juce::Image work;    // premultiplied ARGB while the picture is blended
     juce::Image picture; // the result, without alpha
     float pictureScale = 0;

@@ -2,11 +2,13 @@
 // screen and a glass overlay painted one over the other, and drawn again only for a new drawing.
 #include "UiTestSupport.h"
 
+#include "ui/LayerScope.h"
 #include "ui/Overlay.h"
 #include "ui/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace
@@ -114,5 +116,38 @@ TEST(ScreenPicture, ShowsWhatThePanelTheScreenAndAGlassOverlayShowAndDrawsOnlyAN
         EXPECT_EQ(talmo::test::unequalPixels(shown, talmo::test::paintOnBlack(reference, step.scale)), 0) << step.what;
     }
     EXPECT_TRUE(screen.isOpaque());
+}
+
+TEST(ScreenPicture, AGlowBlendedIntoThePictureIsTheGlowDrawnOverThePanel)
+{
+    // A layer scope's glow goes straight into the screen's picture; drawn through the framework over the panel
+    // with the glass overlaid it shows the same pixels, flashing or not.
+    const juce::Rectangle<int> bounds(9, 5, 40, 30);
+    std::vector<float> samples(900);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin(0.07f * static_cast<float>(i)) * std::exp(-static_cast<float>(i) / 300.0f);
+    Backdrop panel, reference;
+    talmo::ui::LayerScope scope, alone;
+    for (auto* s : { &scope, &alone })
+        s->setSamples(samples);
+    panel.addAndMakeVisible(scope);
+    scope.setBounds(bounds);
+    scope.setSurroundings([&panel](float scale) -> const juce::Image& { return panel.at(scale); }, glassPlate());
+    reference.addAndMakeVisible(alone);
+    alone.setBounds(bounds);
+    talmo::ui::Overlay glass("");
+    glass.strip = glassPlate();
+    glass.setBufferedToImage(true);
+    reference.addAndMakeVisible(glass);
+    glass.setBounds(bounds);
+    for (const float flash : { 0.0f, 0.8f })
+        for (const float scale : { 1.0f, 2.0f, 1.5f })
+        {
+            scope.flash = alone.flash = flash;
+            EXPECT_EQ(talmo::test::unequalPixels(talmo::test::paintOnBlack(panel, scale),
+                                                 talmo::test::paintOnBlack(reference, scale)),
+                      0)
+                << "flash " << flash << " at " << scale << "x";
+        }
 }
 } // namespace
