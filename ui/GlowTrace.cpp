@@ -85,6 +85,7 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     glow = {};
     glowCurrent = false;
     litTiles.clear();
+    tilesFound = false; // found by the first paint through the framework, the only one that needs them
     runs.clear();
 
     // Every pass is a round stroke of the same path: one distance field gives the coverage of all four.
@@ -129,7 +130,6 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     renderLayer(under, pixelScale, cut);
     renderLayer(over, pixelScale, cut);
     findRuns();
-    findLitTiles();
     compositeLayers();
 }
 
@@ -223,8 +223,7 @@ void GlowTrace::findRuns()
 void GlowTrace::compositeLayers()
 {
     // Where the glow does not reach, the picture is the drawing above over the one beneath, whatever the
-    // flash: made once here, blending the upper drawing's pixels that are not transparent (a transparent
-    // one leaves the pixel beneath as it is).
+    // flash: made once here.
     glow = under.image.isValid() ? under.image.createCopy()
                                  : juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     if (over.image.isValid())
@@ -232,13 +231,8 @@ void GlowTrace::compositeLayers()
         const juce::Image::BitmapData above(over.image, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData bits(glow, juce::Image::BitmapData::readWrite);
         for (int y = 0; y < area.getHeight(); ++y)
-        {
-            const auto* from = reinterpret_cast<const juce::PixelARGB*>(above.getLinePointer(y));
-            auto* to = reinterpret_cast<juce::PixelARGB*>(bits.getLinePointer(y));
-            for (int x = 0; x < area.getWidth(); ++x)
-                if (from[x].getNativeARGB() != 0)
-                    to[x].blend(from[x]);
-        }
+            blendRow(reinterpret_cast<const std::uint32_t*>(above.getLinePointer(y)), area.getWidth(),
+                     reinterpret_cast<std::uint32_t*>(bits.getLinePointer(y)));
     }
     glowCurrent = false;
 }
@@ -318,8 +312,13 @@ void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, con
         drawThrough(g);
 }
 
-void GlowTrace::drawThrough(juce::Graphics& g) const
+void GlowTrace::drawThrough(juce::Graphics& g)
 {
+    if (!tilesFound)
+    {
+        findLitTiles();
+        tilesFound = true;
+    }
     const float scale = rasterScale;
     // One picture pixel per physical pixel: at whole-pixel positions the picture is blended, not resampled.
     const juce::Graphics::ScopedSaveState state(g);

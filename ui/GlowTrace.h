@@ -76,7 +76,7 @@ private:
     void compositeLayers();
     void composite(const std::array<juce::uint8, kPasses>& alphas);
     bool prepare(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut);
-    void drawThrough(juce::Graphics& g) const;
+    void drawThrough(juce::Graphics& g);
 
     juce::Path source;
     float width = 1.0f;
@@ -94,6 +94,7 @@ private:
     // The tiles of the area the glow reaches (a trace crosses its box; most of the box is empty), in the
     // component's coordinates.
     juce::RectangleList<int> litTiles;
+    bool tilesFound = false;
 
     // Row spans of the area the glow reaches: only these change with the flash.
     struct Run
