@@ -54,14 +54,21 @@ void GlowTrace::set(const juce::Path& trace, float traceWidth)
 void GlowTrace::setUnder(Drawing drawing, juce::Rectangle<float> reach)
 {
     ++changes;
-    under = { std::move(drawing), reach, {} };
+    under = { std::move(drawing), reach, {}, std::nullopt };
+    rasterScale = 0;
+}
+
+void GlowTrace::setUnderShade(const juce::Path& fill, const juce::ColourGradient& topToBottom)
+{
+    ++changes;
+    under = { {}, fill.getBounds(), {}, Shade { fill, topToBottom } };
     rasterScale = 0;
 }
 
 void GlowTrace::setOver(Drawing drawing, juce::Rectangle<float> reach)
 {
     ++changes;
-    over = { std::move(drawing), reach, {} };
+    over = { std::move(drawing), reach, {}, std::nullopt };
     rasterScale = 0;
 }
 
@@ -102,7 +109,7 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     const auto toDevice = juce::AffineTransform::scale(pixelScale);
     auto bounds = source.getBoundsTransformed(toDevice).expanded(reach);
     for (const auto* layer : { &under, &over })
-        if (layer->draw)
+        if (layer->isDrawn())
             bounds = bounds.getUnion(layer->reach.transformedBy(toDevice));
     area = bounds.getSmallestIntegerContainer().getIntersection(device);
     coverage.resize(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses));
@@ -136,13 +143,17 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
 void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& cut) const
 {
     layer.image = {};
-    if (!layer.draw)
+    if (!layer.isDrawn())
         return;
     layer.image = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    const auto toArea = juce::AffineTransform::scale(pixelScale)
+                            .translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()));
+    if (layer.shade)
+        shadeLayer(layer, toArea);
+    else
     {
         juce::Graphics lg(layer.image);
-        lg.addTransform(juce::AffineTransform::scale(pixelScale)
-                            .translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY())));
+        lg.addTransform(toArea);
         layer.draw(lg);
     }
     if (!cut.isValid() || !cut.getBounds().contains(area))
@@ -153,6 +164,34 @@ void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& c
     for (int y = 0; y < area.getHeight(); ++y)
         cutPixels(mask.getPixelPointer(area.getX(), area.getY() + y), area.getWidth(),
                   reinterpret_cast<std::uint32_t*>(pixels.getLinePointer(y)));
+}
+
+void GlowTrace::shadeLayer(Layer& layer, const juce::AffineTransform& toArea) const
+{
+    // The fill's coverage of each pixel, and the gradient's colour of each row as the framework picks it: from a
+    // column it fills whole. A pixel of the fill is then that colour at that coverage.
+    const int h = area.getHeight();
+    juce::Image levels(juce::Image::SingleChannel, area.getWidth(), h, true);
+    {
+        juce::Graphics lg(levels);
+        lg.addTransform(toArea);
+        lg.setColour(juce::Colours::white);
+        lg.fillPath(layer.shade->fill);
+    }
+    juce::Image column(juce::Image::ARGB, 1, h, true);
+    {
+        juce::Graphics cg(column);
+        cg.addTransform(toArea);
+        cg.setGradientFill(layer.shade->gradient);
+        cg.fillRect(column.getBounds().toFloat().expanded(1.0f).transformedBy(toArea.inverted()));
+    }
+    const juce::Image::BitmapData coverageBits(levels, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData colours(column, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixels(layer.image, juce::Image::BitmapData::writeOnly);
+    jassert(coverageBits.pixelStride == 1);
+    for (int y = 0; y < h; ++y)
+        shadeRow(*reinterpret_cast<const std::uint32_t*>(colours.getLinePointer(y)), coverageBits.getLinePointer(y),
+                 area.getWidth(), reinterpret_cast<std::uint32_t*>(pixels.getLinePointer(y)));
 }
 
 void GlowTrace::findLitTiles()

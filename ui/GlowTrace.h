@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace talmo::ui
@@ -45,6 +46,9 @@ public:
         component it can reach; drawn when the glow is rasterised. */
     void setUnder(Drawing drawing, juce::Rectangle<float> reach);
     void setOver(Drawing drawing, juce::Rectangle<float> reach);
+    /** A fill beneath the glow, shaded by a gradient that changes only from top to bottom: the picture of
+        filling it with that gradient, made row by row. */
+    void setUnderShade(const juce::Path& fill, const juce::ColourGradient& topToBottom);
     /** No trace and no drawings. */
     void clear();
     bool isEmpty() const { return source.isEmpty(); }
@@ -62,15 +66,25 @@ public:
     void paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut, juce::Image& onto);
 
 private:
+    struct Shade
+    {
+        juce::Path fill;
+        juce::ColourGradient gradient;
+    };
+
     struct Layer
     {
         Drawing draw;
         juce::Rectangle<float> reach;
         juce::Image image; // premultiplied, over `area`; null when there is no drawing
+        std::optional<Shade> shade; // drawn instead of `draw`
+
+        bool isDrawn() const { return draw || shade; }
     };
 
     void rasterise(float pixelScale, juce::Point<int> size, const juce::Image& cut);
     void renderLayer(Layer& layer, float pixelScale, const juce::Image& cut) const;
+    void shadeLayer(Layer& layer, const juce::AffineTransform& toArea) const;
     void findLitTiles();
     void findRuns();
     void compositeLayers();

@@ -116,13 +116,8 @@ void MainDisplay::rebuildSpectrum()
     // The shaded fill goes beneath the spectrum's glow, its echo above it.
     const auto h = static_cast<float>(getHeight());
     spectrumGlow.set(spectrumLine, kSpectrumWidth);
-    spectrumGlow.setUnder(
-        [this, h](juce::Graphics& g) {
-            g.setGradientFill(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
-                                                   col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
-            g.fillPath(spectrumFill);
-        },
-        spectrumFill.getBounds());
+    spectrumGlow.setUnderShade(spectrumFill, juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
+                                                                  col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
     spectrumGlow.setOver(
         [this](juce::Graphics& g) {
             g.setColour(col::traceHalo.withAlpha(kEchoAlpha));

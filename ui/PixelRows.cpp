@@ -49,6 +49,18 @@ TALMO_KERNEL void bgrRow(const std::uint32_t* argb, int n, std::uint8_t* bgr)
     }
 }
 
+TALMO_KERNEL void shadeRow(std::uint32_t colour, const std::uint8_t* levels, int n, std::uint32_t* out)
+{
+    // juce::PixelARGB::blend (colour, level) onto a transparent pixel; a full level takes the colour whole.
+    const std::uint32_t rb = colour & kEven, ag = (colour >> 8) & kEven;
+    for (int i = 0; i < n; ++i)
+    {
+        const std::uint32_t level = levels[i];
+        const std::uint32_t part = scaledLanes(level * rb) | scaledLanes(level * ag) << 8;
+        out[i] = level == 255 ? colour : part;
+    }
+}
+
 TALMO_KERNEL void cutPixels(const std::uint8_t* cut, int n, std::uint32_t* pixels)
 {
     for (int i = 0; i < n; ++i)

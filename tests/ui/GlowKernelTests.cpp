@@ -186,6 +186,9 @@ TEST(GlowKernels, RowsOfPixelsComputeTheFrameworksOwnBits)
     talmo::ui::bgrRow(opaque.data(), n, bgr.data());
     std::vector<std::uint32_t> back(over.size());
     talmo::ui::opaqueRow(bgr.data(), n, back.data());
+    std::vector<std::uint32_t> shaded(over.size());
+    const auto shade = over[over.size() / 2 + 3];
+    talmo::ui::shadeRow(shade.getNativeARGB(), cut.data(), n, shaded.data());
 
     for (size_t i = 0; i < over.size(); ++i)
     {
@@ -206,6 +209,14 @@ TEST(GlowKernels, RowsOfPixelsComputeTheFrameworksOwnBits)
         juce::PixelARGB fromRgb;
         fromRgb.set(rgb);
         EXPECT_EQ(back[i], fromRgb.getNativeARGB()) << "from three bytes, pixel " << i;
+        // A shape's coverage level as the cut byte: a full level takes the colour as it is, a part blends it.
+        juce::PixelARGB expectedShade;
+        expectedShade.setARGB(0, 0, 0, 0);
+        if (cut[i] == 255)
+            expectedShade.blend(shade);
+        else
+            expectedShade.blend(shade, cut[i]);
+        EXPECT_EQ(shaded[i], expectedShade.getNativeARGB()) << "shade, pixel " << i << " level " << int(cut[i]);
     }
 }
 } // namespace
