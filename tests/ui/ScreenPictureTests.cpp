@@ -75,21 +75,34 @@ talmo::ui::Strip glassPlate()
     return { plate, 1, 1 };
 }
 
+/** A screen in a panel that it paints with its surroundings, beside the same screen alone in another panel
+    under a glass overlay, as the editor laid them before screens painted their own. */
+struct Side
+{
+    Side(juce::Rectangle<int> bounds, talmo::ui::Screen& screen, talmo::ui::Screen& alone)
+    {
+        auto& [panel, reference] = panels;
+        panel.addAndMakeVisible(screen);
+        screen.setBounds(bounds);
+        screen.setSurroundings([&p = panel](float scale) -> const juce::Image& { return p.at(scale); }, glassPlate());
+        reference.addAndMakeVisible(alone);
+        alone.setBounds(bounds);
+        glass.strip = glassPlate();
+        glass.setBufferedToImage(true);
+        reference.addAndMakeVisible(glass);
+        glass.setBounds(bounds);
+    }
+
+    std::pair<Backdrop, Backdrop> panels;
+    talmo::ui::Overlay glass { "" };
+};
+
 TEST(ScreenPicture, ShowsWhatThePanelTheScreenAndAGlassOverlayShowAndDrawsOnlyANewDrawing)
 {
     const juce::Rectangle<int> bounds(11, 7, 32, 24);
-    Backdrop panel, reference;
     Disc screen, alone;
-    panel.addAndMakeVisible(screen);
-    screen.setBounds(bounds);
-    screen.setSurroundings([&panel](float scale) -> const juce::Image& { return panel.at(scale); }, glassPlate());
-    reference.addAndMakeVisible(alone);
-    alone.setBounds(bounds);
-    talmo::ui::Overlay glass("");
-    glass.strip = glassPlate();
-    glass.setBufferedToImage(true);
-    reference.addAndMakeVisible(glass);
-    glass.setBounds(bounds);
+    Side by(bounds, screen, alone);
+    auto& [panel, reference] = by.panels;
 
     struct Step
     {
@@ -126,20 +139,11 @@ TEST(ScreenPicture, AGlowBlendedIntoThePictureIsTheGlowDrawnOverThePanel)
     std::vector<float> samples(900);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = std::sin(0.07f * static_cast<float>(i)) * std::exp(-static_cast<float>(i) / 300.0f);
-    Backdrop panel, reference;
     talmo::ui::LayerScope scope, alone;
     for (auto* s : { &scope, &alone })
         s->setSamples(samples);
-    panel.addAndMakeVisible(scope);
-    scope.setBounds(bounds);
-    scope.setSurroundings([&panel](float scale) -> const juce::Image& { return panel.at(scale); }, glassPlate());
-    reference.addAndMakeVisible(alone);
-    alone.setBounds(bounds);
-    talmo::ui::Overlay glass("");
-    glass.strip = glassPlate();
-    glass.setBufferedToImage(true);
-    reference.addAndMakeVisible(glass);
-    glass.setBounds(bounds);
+    Side by(bounds, scope, alone);
+    auto& [panel, reference] = by.panels;
     for (const float flash : { 0.0f, 0.8f })
         for (const float scale : { 1.0f, 2.0f, 1.5f })
         {
