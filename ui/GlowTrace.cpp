@@ -145,7 +145,8 @@ void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& c
     layer.image = {};
     if (!layer.isDrawn())
         return;
-    layer.image = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    // A shade writes every pixel of its picture.
+    layer.image = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), !layer.shade);
     const auto toArea = juce::AffineTransform::scale(pixelScale)
                             .translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()));
     if (layer.shade)
@@ -336,13 +337,20 @@ void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, con
         drawThrough(g);
         return;
     }
-    // The picture is transparent outside the lit tiles, and a transparent pixel blends to the one beneath:
-    // the whole area blends to what the tiles do.
+    // A transparent pixel blends to the one beneath, and the picture is transparent outside the lit tiles, and
+    // outside the runs when there is no drawing: the whole area, or the runs alone, blend to what the tiles do.
     const juce::Image::BitmapData from(glow, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData to(onto, juce::Image::BitmapData::readWrite);
-    for (int y = 0; y < area.getHeight(); ++y)
-        blendRow(reinterpret_cast<const std::uint32_t*>(from.getLinePointer(y)), area.getWidth(),
-                 reinterpret_cast<std::uint32_t*>(to.getPixelPointer(area.getX(), area.getY() + y)));
+    const auto blendSpan = [&](int y, int x, int length) {
+        blendRow(reinterpret_cast<const std::uint32_t*>(from.getPixelPointer(x, y)), length,
+                 reinterpret_cast<std::uint32_t*>(to.getPixelPointer(area.getX() + x, area.getY() + y)));
+    };
+    if (under.image.isValid() || over.image.isValid())
+        for (int y = 0; y < area.getHeight(); ++y)
+            blendSpan(y, 0, area.getWidth());
+    else
+        for (const auto& run : runs)
+            blendSpan(run.y, run.x, run.length);
 }
 
 void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
