@@ -91,8 +91,20 @@ void EqDisplay::mouseDrag(const juce::MouseEvent& e)
 
 void EqDisplay::responseChanged()
 {
+    // Each band moves the level at its own centre far more than the other bands move it there, so the
+    // levels at the four centres fix the four gains: equal levels, the same curve.
+    if (curveValid && response && bandLevels() == curveBandDb)
+        return;
     curveValid = false;
     repaint();
+}
+
+std::array<float, EqDisplay::kBands> EqDisplay::bandLevels() const
+{
+    std::array<float, kBands> levels {};
+    for (size_t k = 0; k < levels.size(); ++k)
+        levels[k] = response(bandHz[k]);
+    return levels;
 }
 
 void EqDisplay::rebuildCurve()
@@ -139,23 +151,28 @@ void EqDisplay::rebuildCurve()
     curveValid = true;
 }
 
-void EqDisplay::paint(juce::Graphics& g)
+ScreenPicture::Key EqDisplay::prepareDrawing()
 {
     if (!response)
-        return;
+        return { -1.0f };
 
     // The response at the band centres places the dots and tells whether the curve is still current.
-    std::array<float, kBands> dotDb {};
-    for (size_t k = 0; k < dotDb.size(); ++k)
-        dotDb[k] = response(bandHz[k]);
+    const auto dotDb = bandLevels();
     if (!curveValid || dotDb != curveBandDb)
     {
         curveBandDb = dotDb;
         rebuildCurve();
     }
+    return { flash, static_cast<float>(glow.revision()) };
+}
+
+void EqDisplay::paintDrawing(juce::Graphics& g)
+{
+    if (!response)
+        return;
 
     // Everything is cut to the screen outline when it is made.
-    glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g)); // with the fill beneath and the dots above
+    paintGlow(g, glow, faceMask(g)); // with the fill beneath and the dots above
 }
 
 } // namespace talmo::ui

@@ -30,8 +30,9 @@ public:
     std::array<float, kBands> bandHz;
     int dragBand = -1; // chosen by the last press
 
-    /** Rebuilds the curve and repaints. A paint also rebuilds by itself when the response at a band
-        centre moved, so a plain repaint after a gain change is enough. */
+    /** Repaints, with the curve rebuilt, when the response at a band centre moved since the curve was
+        built; otherwise nothing. A paint also rebuilds by itself when the response at a band centre
+        moved, so a plain repaint after a gain change is enough. */
     void responseChanged();
 
     /** Frequency and level to the straight (unbent) screen fractions. */
@@ -48,10 +49,12 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    void paint(juce::Graphics& g) override;
 
 private:
     void sizeChanged() override { curveValid = false; }
+    ScreenPicture::Key prepareDrawing() override;
+    void paintDrawing(juce::Graphics& g) override;
+    std::array<float, kBands> bandLevels() const;
     void rebuildCurve();
 
     bool curveValid = false;

@@ -2,6 +2,7 @@
 
 #include "ui/Colours.h"
 #include "ui/GlowBlend.h"
+#include "ui/PixelRows.h"
 #include "ui/StrokeCoverage.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ bool allFinite(const juce::Path& path)
 
 void GlowTrace::set(const juce::Path& trace, float traceWidth)
 {
+    ++changes;
     // A trace through a non-finite point (from a non-finite sample or level) has no extent to draw in.
     if (allFinite(trace))
         source = trace;
@@ -51,23 +53,32 @@ void GlowTrace::set(const juce::Path& trace, float traceWidth)
 
 void GlowTrace::setUnder(Drawing drawing, juce::Rectangle<float> reach)
 {
-    under = { std::move(drawing), reach, {} };
+    ++changes;
+    under = { std::move(drawing), reach, {}, std::nullopt };
+    rasterScale = 0;
+}
+
+void GlowTrace::setUnderShade(const juce::Path& fill, const juce::ColourGradient& topToBottom)
+{
+    ++changes;
+    under = { {}, fill.getBounds(), {}, Shade { fill, topToBottom } };
     rasterScale = 0;
 }
 
 void GlowTrace::setOver(Drawing drawing, juce::Rectangle<float> reach)
 {
-    over = { std::move(drawing), reach, {} };
+    ++changes;
+    over = { std::move(drawing), reach, {}, std::nullopt };
     rasterScale = 0;
 }
 
 void GlowTrace::clear()
 {
+    ++changes;
     source.clear();
     under = {};
     over = {};
     rasterScale = 0;
-    coverage.clear();
     litTiles.clear();
     runs.clear();
     glow = {};
@@ -81,6 +92,7 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     glow = {};
     glowCurrent = false;
     litTiles.clear();
+    tilesFound = false; // found by the first paint through the framework, the only one that needs them
     runs.clear();
 
     // Every pass is a round stroke of the same path: one distance field gives the coverage of all four.
@@ -97,57 +109,90 @@ void GlowTrace::rasterise(float pixelScale, juce::Point<int> size, const juce::I
     const auto toDevice = juce::AffineTransform::scale(pixelScale);
     auto bounds = source.getBoundsTransformed(toDevice).expanded(reach);
     for (const auto* layer : { &under, &over })
-        if (layer->draw)
+        if (layer->isDrawn())
             bounds = bounds.getUnion(layer->reach.transformedBy(toDevice));
     area = bounds.getSmallestIntegerContainer().getIntersection(device);
     coverage.resize(static_cast<size_t>(area.getWidth() * area.getHeight() * kPasses));
     if (area.isEmpty())
         return;
 
-    squaredDistanceToPath(source, pixelScale, area, reach, squaredDistance);
+    squaredDistanceToPath(source, pixelScale, area, reach, squaredDistance, nearSpans);
     const bool cutting = cut.isValid() && cut.getBounds().contains(area);
     std::optional<juce::Image::BitmapData> cutBits;
     if (cutting)
         cutBits.emplace(cut, juce::Image::BitmapData::readOnly);
     jassert(!cutting || cutBits->pixelStride == 1);
+    // Beyond a row's near span no pass covers anything: its coverage is never read (runs lie inside the spans).
     const auto w = static_cast<size_t>(area.getWidth());
     for (int y = 0; y < area.getHeight(); ++y)
     {
-        const auto* inside = cutting ? cutBits->getPixelPointer(area.getX(), area.getY() + y) : nullptr;
-        strokeCoverageRow(squaredDistance.data() + static_cast<size_t>(y) * w, inside, area.getWidth(), halfWidths,
-                          coverage.data() + static_cast<size_t>(y) * w * kPasses);
+        const auto span = nearSpans[static_cast<size_t>(y)];
+        if (span.first >= span.end)
+            continue;
+        const auto* inside = cutting ? cutBits->getPixelPointer(area.getX() + span.first, area.getY() + y) : nullptr;
+        const auto start = static_cast<size_t>(y) * w + static_cast<size_t>(span.first);
+        strokeCoverageRow(squaredDistance.data() + start, inside, span.end - span.first, halfWidths,
+                          coverage.data() + start * kPasses);
     }
     renderLayer(under, pixelScale, cut);
     renderLayer(over, pixelScale, cut);
     findRuns();
-    findLitTiles();
     compositeLayers();
 }
 
 void GlowTrace::renderLayer(Layer& layer, float pixelScale, const juce::Image& cut) const
 {
     layer.image = {};
-    if (!layer.draw)
+    if (!layer.isDrawn())
         return;
-    layer.image = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    // A shade writes every pixel of its picture.
+    layer.image = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), !layer.shade);
+    const auto toArea = juce::AffineTransform::scale(pixelScale)
+                            .translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()));
+    if (layer.shade)
+        shadeLayer(layer, toArea);
+    else
     {
         juce::Graphics lg(layer.image);
-        lg.addTransform(juce::AffineTransform::scale(pixelScale)
-                            .translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY())));
+        lg.addTransform(toArea);
         layer.draw(lg);
     }
     if (!cut.isValid() || !cut.getBounds().contains(area))
         return;
     const juce::Image::BitmapData mask(cut, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData pixels(layer.image, juce::Image::BitmapData::readWrite);
+    jassert(mask.pixelStride == 1 && pixels.pixelStride == 4);
     for (int y = 0; y < area.getHeight(); ++y)
+        cutPixels(mask.getPixelPointer(area.getX(), area.getY() + y), area.getWidth(),
+                  reinterpret_cast<std::uint32_t*>(pixels.getLinePointer(y)));
+}
+
+void GlowTrace::shadeLayer(Layer& layer, const juce::AffineTransform& toArea) const
+{
+    // The fill's coverage of each pixel, and the gradient's colour of each row as the framework picks it: from a
+    // column it fills whole. A pixel of the fill is then that colour at that coverage.
+    const int h = area.getHeight();
+    juce::Image levels(juce::Image::SingleChannel, area.getWidth(), h, true);
     {
-        auto* p = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
-        const auto* inside = mask.getPixelPointer(area.getX(), area.getY() + y);
-        for (int x = 0; x < area.getWidth(); ++x, inside += mask.pixelStride)
-            if (*inside != 255)
-                p[x].multiplyAlpha(*inside); // premultiplied: all four channels
+        juce::Graphics lg(levels);
+        lg.addTransform(toArea);
+        lg.setColour(juce::Colours::white);
+        lg.fillPath(layer.shade->fill);
     }
+    juce::Image column(juce::Image::ARGB, 1, h, true);
+    {
+        juce::Graphics cg(column);
+        cg.addTransform(toArea);
+        cg.setGradientFill(layer.shade->gradient);
+        cg.fillRect(column.getBounds().toFloat().expanded(1.0f).transformedBy(toArea.inverted()));
+    }
+    const juce::Image::BitmapData coverageBits(levels, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData colours(column, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixels(layer.image, juce::Image::BitmapData::writeOnly);
+    jassert(coverageBits.pixelStride == 1);
+    for (int y = 0; y < h; ++y)
+        shadeRow(*reinterpret_cast<const std::uint32_t*>(colours.getLinePointer(y)), coverageBits.getLinePointer(y),
+                 area.getWidth(), reinterpret_cast<std::uint32_t*>(pixels.getLinePointer(y)));
 }
 
 void GlowTrace::findLitTiles()
@@ -199,7 +244,8 @@ void GlowTrace::findRuns()
     for (int y = 0; y < area.getHeight(); ++y)
     {
         const auto* c = coverage.data() + static_cast<size_t>(y * w) * kPasses;
-        for (int x = 0; x < w;)
+        const auto [first, end] = nearSpans[static_cast<size_t>(y)];
+        for (int x = first; x < end;)
         {
             if (c[static_cast<size_t>(x) * kPasses] == 0) // the widest pass covers every other one
             {
@@ -207,7 +253,7 @@ void GlowTrace::findRuns()
                 continue;
             }
             const int start = x;
-            while (x < w && c[static_cast<size_t>(x) * kPasses] != 0)
+            while (x < end && c[static_cast<size_t>(x) * kPasses] != 0)
                 ++x;
             runs.push_back({ y, start, x - start });
         }
@@ -217,8 +263,7 @@ void GlowTrace::findRuns()
 void GlowTrace::compositeLayers()
 {
     // Where the glow does not reach, the picture is the drawing above over the one beneath, whatever the
-    // flash: made once here, blending the upper drawing's pixels that are not transparent (a transparent
-    // one leaves the pixel beneath as it is).
+    // flash: made once here.
     glow = under.image.isValid() ? under.image.createCopy()
                                  : juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     if (over.image.isValid())
@@ -226,13 +271,8 @@ void GlowTrace::compositeLayers()
         const juce::Image::BitmapData above(over.image, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData bits(glow, juce::Image::BitmapData::readWrite);
         for (int y = 0; y < area.getHeight(); ++y)
-        {
-            const auto* from = reinterpret_cast<const juce::PixelARGB*>(above.getLinePointer(y));
-            auto* to = reinterpret_cast<juce::PixelARGB*>(bits.getLinePointer(y));
-            for (int x = 0; x < area.getWidth(); ++x)
-                if (from[x].getNativeARGB() != 0)
-                    to[x].blend(from[x]);
-        }
+            blendRow(reinterpret_cast<const std::uint32_t*>(above.getLinePointer(y)), area.getWidth(),
+                     reinterpret_cast<std::uint32_t*>(bits.getLinePointer(y)));
     }
     glowCurrent = false;
 }
@@ -268,22 +308,65 @@ void GlowTrace::composite(const std::array<juce::uint8, kPasses>& alphas)
                      reinterpret_cast<std::uint32_t*>(bits.getPixelPointer(run.x, run.y)));
 }
 
-void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
+bool GlowTrace::prepare(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
 {
     if (source.isEmpty())
-        return;
+        return false;
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (scale != rasterScale || size != rasterSize)
         rasterise(scale, size, cut);
     if (area.isEmpty())
-        return;
+        return false;
 
     std::array<juce::uint8, kPasses> alphas {};
     for (int i = 0; i < kPasses; ++i)
         alphas[static_cast<size_t>(i)] = passColour(i, flash).getAlpha();
     if (!glowCurrent || alphas != glowAlphas)
         composite(alphas);
+    return true;
+}
 
+void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut, juce::Image& onto)
+{
+    if (!prepare(g, flash, size, cut))
+        return;
+    const juce::Point<int> device(static_cast<int>(std::ceil(static_cast<float>(size.x) * rasterScale)),
+                                  static_cast<int>(std::ceil(static_cast<float>(size.y) * rasterScale)));
+    if (onto.getFormat() != juce::Image::ARGB || onto.getBounds().getBottomRight() != device)
+    {
+        drawThrough(g);
+        return;
+    }
+    // A transparent pixel blends to the one beneath, and the picture is transparent outside the lit tiles, and
+    // outside the runs when there is no drawing: the whole area, or the runs alone, blend to what the tiles do.
+    const juce::Image::BitmapData from(glow, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to(onto, juce::Image::BitmapData::readWrite);
+    const auto blendSpan = [&](int y, int x, int length) {
+        blendRow(reinterpret_cast<const std::uint32_t*>(from.getPixelPointer(x, y)), length,
+                 reinterpret_cast<std::uint32_t*>(to.getPixelPointer(area.getX() + x, area.getY() + y)));
+    };
+    if (under.image.isValid() || over.image.isValid())
+        for (int y = 0; y < area.getHeight(); ++y)
+            blendSpan(y, 0, area.getWidth());
+    else
+        for (const auto& run : runs)
+            blendSpan(run.y, run.x, run.length);
+}
+
+void GlowTrace::paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut)
+{
+    if (prepare(g, flash, size, cut))
+        drawThrough(g);
+}
+
+void GlowTrace::drawThrough(juce::Graphics& g)
+{
+    if (!tilesFound)
+    {
+        findLitTiles();
+        tilesFound = true;
+    }
+    const float scale = rasterScale;
     // One picture pixel per physical pixel: at whole-pixel positions the picture is blended, not resampled.
     const juce::Graphics::ScopedSaveState state(g);
     if (g.reduceClipRegion(litTiles))

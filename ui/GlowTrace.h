@@ -5,11 +5,14 @@
 // paint composites the layers for the current hit flash (only when the flash changed the halos'
 // alphas) and blends the result in one go.
 
+#include "ui/StrokeCoverage.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace talmo::ui
@@ -43,9 +46,14 @@ public:
         component it can reach; drawn when the glow is rasterised. */
     void setUnder(Drawing drawing, juce::Rectangle<float> reach);
     void setOver(Drawing drawing, juce::Rectangle<float> reach);
+    /** A fill beneath the glow, shaded by a gradient that changes only from top to bottom: the picture of
+        filling it with that gradient, made row by row. */
+    void setUnderShade(const juce::Path& fill, const juce::ColourGradient& topToBottom);
     /** No trace and no drawings. */
     void clear();
     bool isEmpty() const { return source.isEmpty(); }
+    /** Counts the changes of trace and drawings: another count, another picture. */
+    int revision() const { return changes; }
 
     /** Draws within (0, 0, size) of the current coordinates the same picture as the drawing beneath,
         the trace stroked in the four passes one over the other and the drawing above, all cut by the
@@ -53,23 +61,40 @@ public:
         when the trace, size or scale changed. */
     void paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut = {});
 
+    /** The same picture blended straight into `onto`, an ARGB picture of g's pixels one for one from the
+        component's origin (as a screen's own picture is), instead of through g. */
+    void paint(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut, juce::Image& onto);
+
 private:
+    struct Shade
+    {
+        juce::Path fill;
+        juce::ColourGradient gradient;
+    };
+
     struct Layer
     {
         Drawing draw;
         juce::Rectangle<float> reach;
         juce::Image image; // premultiplied, over `area`; null when there is no drawing
+        std::optional<Shade> shade; // drawn instead of `draw`
+
+        bool isDrawn() const { return draw || shade; }
     };
 
     void rasterise(float pixelScale, juce::Point<int> size, const juce::Image& cut);
     void renderLayer(Layer& layer, float pixelScale, const juce::Image& cut) const;
+    void shadeLayer(Layer& layer, const juce::AffineTransform& toArea) const;
     void findLitTiles();
     void findRuns();
     void compositeLayers();
     void composite(const std::array<juce::uint8, kPasses>& alphas);
+    bool prepare(juce::Graphics& g, float flash, juce::Point<int> size, const juce::Image& cut);
+    void drawThrough(juce::Graphics& g);
 
     juce::Path source;
     float width = 1.0f;
+    int changes = 0;
     Layer under, over;
 
     // Coverage of the four passes per physical pixel of `area`, four bytes a pixel in pass order.
@@ -78,10 +103,12 @@ private:
     juce::Rectangle<int> area;
     std::vector<std::uint8_t> coverage;
     std::vector<float> squaredDistance; // working storage of the rasterisation
+    std::vector<RowSpan> nearSpans;     // per row of `area`: where the passes can cover anything
 
     // The tiles of the area the glow reaches (a trace crosses its box; most of the box is empty), in the
     // component's coordinates.
     juce::RectangleList<int> litTiles;
+    bool tilesFound = false;
 
     // Row spans of the area the glow reaches: only these change with the flash.
     struct Run

@@ -44,9 +44,14 @@ void LayerScope::rebuild()
         glow.set(trace, singleTrace ? kLineWidth : kBandWidth);
 }
 
-void LayerScope::paint(juce::Graphics& g)
+ScreenPicture::Key LayerScope::prepareDrawing()
 {
-    glow.paint(g, flash, { getWidth(), getHeight() }, faceMask(g));
+    return { flash, static_cast<float>(glow.revision()) };
+}
+
+void LayerScope::paintDrawing(juce::Graphics& g)
+{
+    paintGlow(g, glow, faceMask(g));
 }
 
 } // namespace talmo::ui

@@ -22,10 +22,10 @@ public:
     bool setSamples(std::vector<float> layerSamples);
     const std::vector<float>& getSamples() const { return samples; }
 
-    void paint(juce::Graphics& g) override;
-
 private:
     void sizeChanged() override { rebuild(); }
+    ScreenPicture::Key prepareDrawing() override;
+    void paintDrawing(juce::Graphics& g) override;
     void rebuild();
 
     bool singleTrace = false;

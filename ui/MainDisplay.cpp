@@ -116,13 +116,8 @@ void MainDisplay::rebuildSpectrum()
     // The shaded fill goes beneath the spectrum's glow, its echo above it.
     const auto h = static_cast<float>(getHeight());
     spectrumGlow.set(spectrumLine, kSpectrumWidth);
-    spectrumGlow.setUnder(
-        [this, h](juce::Graphics& g) {
-            g.setGradientFill(juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
-                                                   col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
-            g.fillPath(spectrumFill);
-        },
-        spectrumFill.getBounds());
+    spectrumGlow.setUnderShade(spectrumFill, juce::ColourGradient(col::traceHalo.withAlpha(kShadeTopAlpha), 0, kShadeTop * h,
+                                                                  col::traceHalo.withAlpha(kShadeBottomAlpha), 0, h, false));
     spectrumGlow.setOver(
         [this](juce::Graphics& g) {
             g.setColour(col::traceHalo.withAlpha(kEchoAlpha));
@@ -159,10 +154,16 @@ void MainDisplay::mouseDown(const juce::MouseEvent&)
         onClick();
 }
 
-void MainDisplay::paint(juce::Graphics& g)
+ScreenPicture::Key MainDisplay::prepareDrawing()
+{
+    const auto line = playheadLine();
+    return { flash, line ? line->getStartX() : -1.0f, static_cast<float>(waveGlow.revision()),
+             static_cast<float>(spectrumGlow.revision()) };
+}
+
+void MainDisplay::paintDrawing(juce::Graphics& g)
 {
     // The traces and fills are cut to the screen outline when they are made, the playhead as it is drawn.
-    const juce::Point<int> size { getWidth(), getHeight() };
     const auto& cut = faceMask(g);
     if (flash > 0.0f)
     {
@@ -171,9 +172,9 @@ void MainDisplay::paint(juce::Graphics& g)
         g.setColour(col::traceHalo.withAlpha(juce::jmin(1.0f, kFlashWashAlpha * flash)));
         g.fillPath(facePath());
     }
-    waveGlow.paint(g, flash, size, cut);
+    paintGlow(g, waveGlow, cut);
 
-    spectrumGlow.paint(g, flash, size, cut);
+    paintGlow(g, spectrumGlow, cut);
 
     if (const auto line = playheadLine())
     {

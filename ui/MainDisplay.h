@@ -38,10 +38,11 @@ public:
     std::optional<juce::Line<float>> playheadLine() const;
 
     void mouseDown(const juce::MouseEvent&) override;
-    void paint(juce::Graphics& g) override;
 
 private:
     void sizeChanged() override;
+    ScreenPicture::Key prepareDrawing() override;
+    void paintDrawing(juce::Graphics& g) override;
     juce::Line<float> clippedToFace(juce::Line<float> vertical) const;
     void rebuildWaveform();
     void rebuildSpectrum();

@@ -28,6 +28,37 @@ Screen::Screen(float curvatureAmount)
 {
 }
 
+void Screen::setSurroundings(ScreenPicture::Backdrop behind, Strip glass)
+{
+    surroundings.setSurroundings(std::move(behind), std::move(glass));
+    setOpaque(true);
+    repaint();
+}
+
+void Screen::paint(juce::Graphics& g)
+{
+    const auto key = prepareDrawing();
+    if (!surroundings.hasSurroundings())
+    {
+        paintDrawing(g);
+        return;
+    }
+    surroundings.paint(g, *this, key, [this](juce::Graphics& pg, juce::Image* onto) {
+        pictureBeingMade = onto;
+        paintDrawing(pg);
+        pictureBeingMade = nullptr;
+    });
+}
+
+void Screen::paintGlow(juce::Graphics& g, GlowTrace& glow, const juce::Image& cut)
+{
+    const juce::Point<int> size { getWidth(), getHeight() };
+    if (pictureBeingMade != nullptr)
+        glow.paint(g, flash, size, cut, *pictureBeingMade);
+    else
+        glow.paint(g, flash, size, cut);
+}
+
 void Screen::resized()
 {
     cachedFace = face();

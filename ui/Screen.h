@@ -3,6 +3,9 @@
 // Base of the glass screens: the rounded screen outline, the barrel bend of curved glass, the reduction
 // of a sample buffer to a trace and the glow it is drawn with.
 
+#include "ui/GlowTrace.h"
+#include "ui/ScreenPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -33,6 +36,11 @@ public:
     /** The path stroked in the four glow passes, brightened by flash. */
     void glowStroke(juce::Graphics& g, const juce::Path& path, float width) const;
 
+    /** The panel's picture behind the screen and the glass plate over it: the screen then paints both
+        around its drawing and is opaque. */
+    void setSurroundings(ScreenPicture::Backdrop behind, Strip glass);
+
+    void paint(juce::Graphics& g) override;
     void resized() final;
 
     float flash = 0;        // hit flash, brightens the glow
@@ -46,10 +54,20 @@ protected:
         scale, so that cached pictures are cut to the screen when they are made, not at every paint. */
     const juce::Image& faceMask(juce::Graphics& g) const;
 
+    /** A glow painted by the screen's drawing, straight into the screen's picture while one is made. */
+    void paintGlow(juce::Graphics& g, GlowTrace& glow, const juce::Image& cut);
+
     /** Called after a resize, to rebuild what depends on the size. */
     virtual void sizeChanged() {}
 
+    /** Brings the drawing up to date; returns the values it follows besides size and scale. */
+    virtual ScreenPicture::Key prepareDrawing() { return {}; }
+    /** The screen's own drawing, between what lies behind it and its glass. */
+    virtual void paintDrawing(juce::Graphics&) {}
+
 private:
+    ScreenPicture surroundings;
+    juce::Image* pictureBeingMade = nullptr;
     juce::Path cachedFace;
     mutable juce::Image mask;
     mutable float maskScale = 0;

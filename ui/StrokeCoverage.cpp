@@ -31,6 +31,7 @@ struct Field
     juce::Rectangle<int> area;
     float reach;
     std::vector<float>& squared;
+    std::vector<RowSpan>& near;
 
     // Lowers the squared distance of every pixel near the segment a → b.
     void segment(juce::Point<float> a, juce::Point<float> b)
@@ -44,8 +45,11 @@ struct Field
         // Rows of whole vectors: a pixel beyond the box is farther than the reach, so lowering it changes nothing.
         const int count = std::min((box.getWidth() + kLanes - 1) / kLanes * kLanes, area.getWidth());
         const int first = std::min(box.getX(), area.getRight() - count);
+        const int boxFirst = box.getX() - area.getX(), boxEnd = box.getRight() - area.getX();
         for (int y = box.getY(); y < box.getBottom(); ++y)
         {
+            auto& span = near[static_cast<size_t>(y - area.getY())];
+            span = { std::min(span.first, boxFirst), std::max(span.end, boxEnd) };
             float* row = squared.data() + static_cast<size_t>((y - area.getY()) * area.getWidth() + first - area.getX());
             lowerRow(row, count, static_cast<float>(first) + 0.5f - a.x, static_cast<float>(y) + 0.5f - a.y, ab, inverse);
         }
@@ -89,10 +93,11 @@ TALMO_KERNEL void coverRow(const float* squared, const std::uint8_t* cut, int n,
 } // namespace
 
 void squaredDistanceToPath(const juce::Path& path, float pixelScale, juce::Rectangle<int> area, float reach,
-                           std::vector<float>& squared)
+                           std::vector<float>& squared, std::vector<RowSpan>& near)
 {
     squared.assign(static_cast<size_t>(area.getWidth() * area.getHeight()), reach * reach);
-    Field field { area, reach, squared };
+    near.assign(static_cast<size_t>(std::max(0, area.getHeight())), { area.getWidth(), 0 });
+    Field field { area, reach, squared, near };
 
     // A lone point (a sub-path of one point) is drawn by its round caps alone.
     juce::PathFlatteningIterator it(path, juce::AffineTransform::scale(pixelScale), 0.25f);
@@ -103,7 +108,8 @@ void squaredDistanceToPath(const juce::Path& path, float pixelScale, juce::Recta
 std::vector<float> distanceToPath(const juce::Path& path, float pixelScale, juce::Rectangle<int> area, float reach)
 {
     std::vector<float> distance;
-    squaredDistanceToPath(path, pixelScale, area, reach, distance);
+    std::vector<RowSpan> near;
+    squaredDistanceToPath(path, pixelScale, area, reach, distance, near);
     for (auto& d : distance)
         d = std::sqrt(d);
     return distance;

@@ -16,9 +16,16 @@ namespace talmo::ui
     scaled by pixelScale; pixels farther than `reach` get `reach`. Curves are flattened. */
 std::vector<float> distanceToPath(const juce::Path& path, float pixelScale, juce::Rectangle<int> area, float reach);
 
-/** The squared distances of distanceToPath, into `squared` (its storage kept between calls). */
+/** The columns [first, end) of one row of an area, counted from the area's left edge; empty when first >= end. */
+struct RowSpan
+{
+    int first, end;
+};
+
+/** The squared distances of distanceToPath, into `squared` (its storage kept between calls), and for each row
+    of the area the span outside which every pixel is at the reach: only there does a stroke cover anything. */
 void squaredDistanceToPath(const juce::Path& path, float pixelScale, juce::Rectangle<int> area, float reach,
-                           std::vector<float>& squared);
+                           std::vector<float>& squared, std::vector<RowSpan>& near);
 
 /** The coverage of n pixels at these squared distances by four strokes of these half-widths, four bytes a pixel
     in the order of the half-widths, each scaled by the pixel's byte of `cut` (255 keeps it) when cut is not null. */

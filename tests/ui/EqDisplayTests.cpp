@@ -121,6 +121,45 @@ TEST_F(Eq, ANewResponseRedrawsTheCurve)
     EXPECT_NEAR(brightestRow(image, juce::roundToInt(p.x - 0.5f)), p.y - 0.5f, 1.0f);
 }
 
+TEST_F(Eq, ANewPreviewRebuildsTheCurveOnlyForOtherGains)
+{
+    // Every preview tells the display that the response may have changed; the curve is built again (a call
+    // of the response for each of its columns) only when a gain differs, and the display always shows the
+    // gains it was given last.
+    struct Step
+    {
+        const char* what;
+        std::array<float, 4> gains;
+        bool rebuilt;
+    };
+    const Step steps[] = {
+        { "the first gains", { 3, 0, -2, 0 }, true },
+        { "the same gains again", { 3, 0, -2, 0 }, false },
+        { "the low band a tenth of a decibel up", { 3.1f, 0, -2, 0 }, true },
+        { "every band moved", { -6, 4, 5, 9 }, true },
+        { "those once more", { -6, 4, 5, 9 }, false },
+        { "back to the first", { 3, 0, -2, 0 }, true },
+    };
+    int calls = 0;
+    display.response = [this, &calls](double hz) {
+        ++calls;
+        return EqResponse(gains.data()).db(hz);
+    };
+    for (const auto& step : steps)
+    {
+        gains = step.gains;
+        calls = 0;
+        display.responseChanged();
+        const auto shown = talmo::test::paintOnBlack(display);
+        EXPECT_EQ(calls > 2 * EqDisplay::kBands, step.rebuilt) << step.what << ": " << calls << " calls";
+
+        EqDisplay fresh;
+        fresh.setSize(display.getWidth(), display.getHeight());
+        fresh.response = [&step](double hz) { return EqResponse(step.gains.data()).db(hz); };
+        EXPECT_EQ(talmo::test::unequalPixels(shown, talmo::test::paintOnBlack(fresh)), 0) << step.what;
+    }
+}
+
 TEST_F(Eq, ANonFiniteResponseDrawsNothing)
 {
     display.response = [](double hz) { return hz > 1000 ? std::numeric_limits<float>::quiet_NaN() : 0.0f; };

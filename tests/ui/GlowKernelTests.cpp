@@ -1,8 +1,11 @@
-// The glow's per-pixel kernels: pass coverage from squared distances, and the blend of the passes between the
-// drawings beneath and above, over rows long enough to take the vector loops and their tails.
+// The glow's per-pixel kernels: pass coverage from squared distances, the blend of the passes between the
+// drawings beneath and above, and the framework's own pixel operations, over rows long enough to take the vector
+// loops and their tails.
 #include "ui/GlowBlend.h"
+#include "ui/PixelRows.h"
 #include "ui/StrokeCoverage.h"
 
+#include <juce_graphics/juce_graphics.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,5 +143,80 @@ TEST(GlowKernels, PassesBlendBetweenTheDrawingsBeneathAndAbove)
                 EXPECT_EQ(out[static_cast<size_t>(x)], rows[static_cast<size_t>(x) % rows.size()]->expected)
                     << "pixel " << x << (withBelow ? ", a drawing beneath" : "") << (withAbove ? ", one above" : "");
         }
+}
+TEST(GlowKernels, RowsOfPixelsComputeTheFrameworksOwnBits)
+{
+    // Premultiplied pixels from transparent to opaque, over opaque and translucent ones, with the extremes of
+    // every channel; each kernel against the framework's operation on one pixel at a time.
+    juce::Random random(7);
+    std::vector<juce::PixelARGB> over, onto;
+    std::vector<std::uint8_t> cut;
+    for (const int alpha : { 0, 1, 127, 128, 254, 255 })
+        for (int k = 0; k < kRowLength; ++k)
+        {
+            const auto a = static_cast<juce::uint8>(k % 3 == 0 ? alpha : random.nextInt(256));
+            const auto channel = [&] { return static_cast<juce::uint8>(k % 5 == 0 ? a : random.nextInt(a + 1)); };
+            juce::PixelARGB p;
+            p.setARGB(a, channel(), channel(), channel());
+            over.push_back(p);
+            juce::PixelARGB q;
+            q.setARGB(k % 2 == 0 ? 255 : static_cast<juce::uint8>(random.nextInt(256)), 0, 0, 0);
+            const auto b = q.getAlpha();
+            q.setARGB(b, static_cast<juce::uint8>(random.nextInt(b + 1)), static_cast<juce::uint8>(random.nextInt(b + 1)),
+                      k % 4 == 0 ? b : static_cast<juce::uint8>(random.nextInt(b + 1)));
+            onto.push_back(q);
+            cut.push_back(static_cast<std::uint8_t>(k % 4 == 0 ? (k % 8 == 0 ? 0 : 255) : random.nextInt(256)));
+        }
+    const auto n = static_cast<int>(over.size());
+    const auto words = [](const std::vector<juce::PixelARGB>& pixels) {
+        std::vector<std::uint32_t> w;
+        for (const auto& p : pixels)
+            w.push_back(p.getNativeARGB());
+        return w;
+    };
+
+    auto blended = words(onto);
+    talmo::ui::blendRow(words(over).data(), n, blended.data());
+    auto cutBy = words(over);
+    talmo::ui::cutPixels(cut.data(), n, cutBy.data());
+    std::vector<std::uint8_t> bgr(3 * over.size());
+    auto opaque = words(onto);
+    for (auto& p : opaque)
+        p |= 0xff000000u;
+    talmo::ui::bgrRow(opaque.data(), n, bgr.data());
+    std::vector<std::uint32_t> back(over.size());
+    talmo::ui::opaqueRow(bgr.data(), n, back.data());
+    std::vector<std::uint32_t> shaded(over.size());
+    const auto shade = over[over.size() / 2 + 3];
+    talmo::ui::shadeRow(shade.getNativeARGB(), cut.data(), n, shaded.data());
+
+    for (size_t i = 0; i < over.size(); ++i)
+    {
+        auto expectedBlend = onto[i];
+        expectedBlend.blend(over[i]);
+        EXPECT_EQ(blended[i], expectedBlend.getNativeARGB()) << "blend, pixel " << i;
+        auto expectedCut = over[i];
+        expectedCut.multiplyAlpha(static_cast<int>(cut[i]));
+        EXPECT_EQ(cutBy[i], expectedCut.getNativeARGB()) << "cut, pixel " << i;
+        juce::PixelARGB opaquePixel;
+        opaquePixel.setARGB(255, onto[i].getRed(), onto[i].getGreen(), onto[i].getBlue());
+        ASSERT_EQ(opaquePixel.getNativeARGB(), opaque[i]);
+        juce::PixelRGB rgb;
+        rgb.set(opaquePixel);
+        EXPECT_EQ(bgr[3 * i], rgb.getBlue()) << "to three bytes, pixel " << i;
+        EXPECT_EQ(bgr[3 * i + 1], rgb.getGreen()) << "to three bytes, pixel " << i;
+        EXPECT_EQ(bgr[3 * i + 2], rgb.getRed()) << "to three bytes, pixel " << i;
+        juce::PixelARGB fromRgb;
+        fromRgb.set(rgb);
+        EXPECT_EQ(back[i], fromRgb.getNativeARGB()) << "from three bytes, pixel " << i;
+        // A shape's coverage level as the cut byte: a full level takes the colour as it is, a part blends it.
+        juce::PixelARGB expectedShade;
+        expectedShade.setARGB(0, 0, 0, 0);
+        if (cut[i] == 255)
+            expectedShade.blend(shade);
+        else
+            expectedShade.blend(shade, cut[i]);
+        EXPECT_EQ(shaded[i], expectedShade.getNativeARGB()) << "shade, pixel " << i << " level " << int(cut[i]);
+    }
 }
 } // namespace

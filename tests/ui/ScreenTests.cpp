@@ -412,12 +412,8 @@ TEST(LayerScope, RebuildsItsTraceOnlyForOtherSamples)
         talmo::ui::LayerScope fresh;
         fresh.setSize(105, 94);
         fresh.setSamples(step.samples);
-        const auto shown = talmo::test::paintOnBlack(scope), expected = talmo::test::paintOnBlack(fresh);
-        int differing = 0;
-        for (int y = 0; y < shown.getHeight(); ++y)
-            for (int x = 0; x < shown.getWidth(); ++x)
-                differing += shown.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0) << step.what;
+        EXPECT_EQ(talmo::test::unequalPixels(talmo::test::paintOnBlack(scope), talmo::test::paintOnBlack(fresh)), 0)
+            << step.what;
     }
 }
 

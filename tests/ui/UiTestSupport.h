@@ -40,6 +40,16 @@ inline bool isUniform(const juce::Image& image)
     return true;
 }
 
+/** Pixels that differ at all between two pictures of the same size. */
+inline int unequalPixels(const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return n;
+}
+
 /** The colour that stands for a frame number in test strips. */
 inline juce::Colour frameColour(int frame)
 {

@@ -87,9 +87,19 @@ TalmoPanel::TalmoPanel(TalmoAudioProcessor& p)
 
     buildScreens();
     buildPresetBrowser(); // under the glass, as the screen it covers
+    const std::array<talmo::ui::Screen*, 5> glassScreens { mainDisplay, scopes[0], scopes[1], scopes[2], eqDisplay };
     for (const auto& row : layout::assets)
         if (row.glass)
         {
+            // A screen under its own glass paints the picture behind it and the glass into one picture.
+            const auto screen = std::find_if(glassScreens.begin(), glassScreens.end(),
+                                             [&](auto* s) { return s->getBounds() == cover(row.bounds()); });
+            if (screen != glassScreens.end() && background.isValid())
+            {
+                (*screen)->setSurroundings([this](float scale) -> const juce::Image& { return backgroundAt(scale); },
+                                           talmo::ui::Strip(row.name));
+                continue;
+            }
             auto& glass = own(std::make_unique<talmo::ui::Overlay>(row.name));
             glass.setBounds(cover(row.bounds()));
             glass.setBufferedToImage(true); // resampled once per display scale, then only blended
@@ -352,15 +362,20 @@ void TalmoPanel::paint(juce::Graphics& g)
         return;
     }
     // The picture is resampled (high quality) once per display scale, then laid 1:1 onto the pixels.
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto& scaled = backgroundAt(g.getInternalContext().getPhysicalPixelScaleFactor());
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(scaled, juce::AffineTransform::scale(static_cast<float>(kWidth) / scaled.getWidth(),
+                                                                static_cast<float>(kHeight) / scaled.getHeight()));
+}
+
+const juce::Image& TalmoPanel::backgroundAt(float scale)
+{
     const int w = juce::roundToInt(kWidth * scale), h = juce::roundToInt(kHeight * scale);
     if (scaledBackground.getWidth() != w || scaledBackground.getHeight() != h)
         scaledBackground = w == background.getWidth() && h == background.getHeight()
                                ? background
                                : background.rescaled(std::max(w, 1), std::max(h, 1), juce::Graphics::highResamplingQuality);
-    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed(scaledBackground, juce::AffineTransform::scale(static_cast<float>(kWidth) / w,
-                                                                          static_cast<float>(kHeight) / h));
+    return scaledBackground;
 }
 
 //==============================================================================

@@ -183,6 +183,7 @@ private:
     void showFailure(const char* headline);
     void afterEdit();
     float eqResponseDb(double hz);
+    const juce::Image& backgroundAt(float scale);
     void setBand(int band, float gainDb);
     static void setLed(talmo::ui::ImageLed* led, float level);
 
