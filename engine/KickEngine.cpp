@@ -95,6 +95,12 @@ void KickEngine::warmUp()
     resetState();
 }
 
+void KickEngine::reset()
+{
+    resetState();
+    hitCounter = 0;
+}
+
 void KickEngine::resetState()
 {
     for (auto& v : voices)
