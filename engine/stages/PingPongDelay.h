@@ -30,8 +30,13 @@ struct PingPongState
 
     void reset()
     {
-        delayLineA.clear();
-        delayLineB.clear();
+        const bool silent = delayDrained >= delayLineA.size(); // a line's length of silence has entered both
+        for (auto* line : { &delayLineA, &delayLineB })
+        {
+            if (!silent)
+                line->clear();
+            line->writeIndex = 0;
+        }
         rest::clearAll(delayHpA, delayHpB, delayLpA, delayLpB);
         delaySamples = -1.0f;
         delayDrained = delayLineA.size();
