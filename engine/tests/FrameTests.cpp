@@ -271,7 +271,8 @@ TEST(EngineFrame, ResetRendersAsAFreshEngineWhateverTheLastRenderLeft)
         auto fresh = prepared();
         auto used = prepared();
         fresh.exactMath = used.exactMath = exact;
-        render(used, busy, 20000, { { 0, 36 }, { 9000, 48 }, { 19000, 40 } }, 333);
+        // Longer than the delay's line, which then holds a sound in every slot.
+        render(used, busy, 56000, { { 0, 36 }, { 9000, 48 }, { 55000, 40 } }, 333);
         used.reset();
         EXPECT_EQ(used.hitCounter, 0u);
         const auto a = render(fresh, busy, 12000, { { 0, 36 } });
