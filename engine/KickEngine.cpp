@@ -95,6 +95,12 @@ void KickEngine::warmUp()
     resetState();
 }
 
+void KickEngine::reset()
+{
+    resetState();
+    hitCounter = 0;
+}
+
 void KickEngine::resetState()
 {
     for (auto& v : voices)
@@ -288,9 +294,13 @@ void KickEngine::renderVoicePass(Voice& v, int n, float* l, float* r, float* tap
         }
     else
     {
-        // Not fading: the voice sounds at its fade until its age passes the end.
-        while (count < n && !(v.age + static_cast<double>(count + 1) > endAge))
-            ++count;
+        // Not fading: the voice sounds at its fade until its age passes the end. Ages only grow, so a pass
+        // whose last age is within the end is within it throughout.
+        if (!(v.age + static_cast<double>(n) > endAge))
+            count = n;
+        else
+            while (count < n && !(v.age + static_cast<double>(count + 1) > endAge))
+                ++count;
         if (count < n)
         {
             ++count; // the sample on which the age passes the end is still rendered
@@ -482,7 +492,8 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
     else
     {
         float tapBuffers[3][kChunk];
-        float* tapSums[3] = { tapBuffers[0], tapBuffers[1], tapBuffers[2] };
+        float* const outs[3] = { taps != nullptr ? taps->layer1 : nullptr, taps != nullptr ? taps->layer2 : nullptr,
+                                 taps != nullptr ? taps->layer3 : nullptr };
         for (int start = 0; start < numSamples;)
         {
             while (next < numHits && hits[next].offset <= start)
@@ -494,14 +505,11 @@ void KickEngine::process(float* left, float* right, int numSamples, const Params
             const int n = end - start;
             float* l = left + start;
             float* r = right + start;
+            // The voices sum each layer straight into its tap where one is given.
+            float* tapSums[3];
+            for (size_t k = 0; k < 3; ++k)
+                tapSums[k] = outs[k] != nullptr ? outs[k] + start : tapBuffers[k];
             renderPass(l, r, n, tapSums, exactUpstream);
-            if (taps != nullptr)
-            {
-                float* outs[3] = { taps->layer1, taps->layer2, taps->layer3 };
-                for (size_t k = 0; k < 3; ++k)
-                    if (outs[k] != nullptr)
-                        std::copy(tapSums[k], tapSums[k] + n, outs[k] + start);
-            }
             if (exactMath)
                 runChainPass<stages::ExactMath>(l, r, n, true);
             else

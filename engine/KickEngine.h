@@ -64,6 +64,10 @@ public:
     /** Sizes every buffer for the rate and resets all state. Allocates. */
     void prepare(double sampleRate, int maximumBlockSize);
 
+    /** Returns a prepared engine to the state prepare leaves, the count of hits too: it then renders what a
+        fresh engine prepared at the same rate would. Allocates nothing. */
+    void reset();
+
     /** Renders n samples into both outputs (overwriting them). Hits must be sorted by offset. */
     void process(float* left, float* right, int numSamples, const Params& params, const MidiHit* hits, int numHits,
                  const Taps* taps);

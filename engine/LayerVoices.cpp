@@ -142,6 +142,21 @@ void runDrop(KickEngine::Voice::Sweep& s, double age, double rate, float* g, int
     s.decay = e;
     s.age = age + static_cast<double>(n);
 }
+/** The body's phase angles 2 pi phase + offset of n samples, from frequencies in Hz: the body's share of
+    the serial loop, for passes in which no other layer sounds. */
+void bodyAngles(double& phase, float* f1, float sampleRate, float radians, float* a1, int n)
+{
+    double ph = phase;
+    for (int i = 0; i < n; ++i)
+    {
+        f1[i] = f1[i] / sampleRate;
+        ph += static_cast<double>(f1[i]);
+        if (ph >= 1.0)
+            ph -= 1.0;
+        a1[i] = static_cast<float>(kTwoPi * ph) + radians;
+    }
+    phase = ph;
+}
 } // namespace
 
 template <class M>
@@ -173,6 +188,12 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
         t[i] = static_cast<float>((age0 + static_cast<double>(i)) / srd);
     v.age = age0 + static_cast<double>(n);
     const float t0 = t[0];
+    // A fade of max(0, 1 - (t - start) / length) is 0 from the first sample on.
+    auto fadedOut = [&](float start, float length) { return t0 > start && (t0 - start) / length >= 1.0f; };
+    // Once the punch and the top have faded out nothing reads their phases, noise or filters again: the body's
+    // phase alone runs on.
+    const bool bodyAlone = fadedOut(voice::kPunchFadeStart * l2.decay, voice::kPunchFadeLength * l2.decay) &&
+                           fadedOut(voice::kTopFadeStart * l3.decay, voice::kTopFadeLength * l3.decay);
 
     // Frequencies. 2^y rounds to exactly 1 for y below 2e-8, and 1 + e to exactly 1 for e below 2^-25.
     auto sweep = [&](const LayerSetup& l, Voice::Sweep& state, float tuneR, float* f) {
@@ -186,98 +207,101 @@ TALMO_KERNEL void KickEngine::renderVoiceBlock(Voice& v, int n, float* out1, flo
                 f[i] = tuneR * M::sweepExp2(depth * M::sweepExp(-t[i] / time));
     };
     sweep(l1, v.sweeps[0], l1.tune * r, f1);
-    sweep(l2, v.sweeps[1], l2.tune * r, f2);
-    if (-t0 / voice::kDropSeconds < kDropSettled)
-        std::fill(g3, g3 + n, 1.0f);
-    else if constexpr (M::approximate)
-        runDrop(v.drop, age0, srd, g3, n);
+    const bool clickSounds = !bodyAlone && -t0 / voice::kClickSeconds >= kExpUnderflow;
+    if (bodyAlone)
+        bodyAngles(v.phase1, f1, sr, l1.radians, a1, n);
     else
-        for (int i = 0; i < n; ++i)
-            g3[i] = 1.0f + M::sweepExp(-t[i] / voice::kDropSeconds);
-
-    // Increments, and the click filter's design for 2.5 x f2 at every sample.
-    for (int i = 0; i < n; ++i)
     {
-        f1[i] = f1[i] / sr;
-        g3[i] = (g3[i] * f3) / sr;
-    }
-    const bool clickSounds = -t0 / voice::kClickSeconds >= kExpUnderflow;
-    constexpr float clickDamping = 0.8333333f;
-    if (clickSounds)
-    {
-        constexpr float pi = 3.14159265358979323846f;
-        for (int i = 0; i < n; ++i)
-        {
-            const float cutoff = std::min(2.5f * f2[i], 0.4f * sr);
-            const float f = cutoff < 10.0f ? 10.0f : std::min(cutoff, 0.45f * sr);
-            const float g = M::tan(pi * f / sr);
-            cg[i] = g;
-            ca1[i] = 1.0f / (1.0f + g * (g + clickDamping));
-            ca2[i] = g * ca1[i];
-            ca3[i] = g * ca2[i];
-        }
-    }
-    for (int i = 0; i < n; ++i)
-        f2[i] = f2[i] / sr;
-
-    // The serial part, in one loop so that its recursions overlap: noise, phases and both noise filters, the
-    // click filter in lane 0 and layer 3's filter in lane 1 (with the click's lane idle while it is silent).
-    {
-        uint32_t rng = v.rng;
-        double ph1 = v.phase1, ph2 = v.phase2, ph3 = v.phase3;
-        v.noiseFilter.design(f3, setup.noiseDamping, sr);
-        const dsp::Svf both[2] = { v.clickFilter, v.noiseFilter };
-        stages::SvfLanes filters = stages::SvfLanes::of(both, 2);
-        const float na1 = v.noiseFilter.a1, na2 = v.noiseFilter.a2, na3 = v.noiseFilter.a3;
-        if (!clickSounds)
+        sweep(l2, v.sweeps[1], l2.tune * r, f2);
+        if (-t0 / voice::kDropSeconds < kDropSettled)
+            std::fill(g3, g3 + n, 1.0f);
+        else if constexpr (M::approximate)
+            runDrop(v.drop, age0, srd, g3, n);
+        else
             for (int i = 0; i < n; ++i)
-            {
-                ca1[i] = ca2[i] = ca3[i] = 0.0f;
-                cg[i] = 0.0f;
-            }
-        const float rad1 = l1.radians, rad2 = l2.radians, rad3 = l3.radians;
-        float noise2 = 0, noise3 = 0;
+                g3[i] = 1.0f + M::sweepExp(-t[i] / voice::kDropSeconds);
+
+        // Increments, and the click filter's design for 2.5 x f2 at every sample.
         for (int i = 0; i < n; ++i)
         {
-            noise2 = noise(rng);
-            noise3 = noise(rng);
-            ph1 += static_cast<double>(f1[i]);
-            if (ph1 >= 1.0)
-                ph1 -= 1.0;
-            ph2 += static_cast<double>(f2[i]);
-            if (ph2 >= 1.0)
-                ph2 -= 1.0;
-            ph3 += static_cast<double>(g3[i]);
-            if (ph3 >= 1.0)
-                ph3 -= 1.0;
-            a1[i] = static_cast<float>(kTwoPi * ph1) + rad1;
-            a2[i] = static_cast<float>(kTwoPi * ph2) + rad2;
-            a3[i] = static_cast<float>(kTwoPi * ph3) + rad3;
-            filters.a1 = stages::lanes(ca1[i], na1, 0.0f, 0.0f);
-            filters.a2 = stages::lanes(ca2[i], na2, 0.0f, 0.0f);
-            filters.a3 = stages::lanes(ca3[i], na3, 0.0f, 0.0f);
-            filters.tick(stages::lanes(noise2, noise3, 0.0f, 0.0f));
-            band2[i] = filters.band[0];
-            low3[i] = filters.low[1];
-            band3[i] = filters.band[1];
+            f1[i] = f1[i] / sr;
+            g3[i] = (g3[i] * f3) / sr;
         }
-        v.rng = rng;
-        v.phase1 = ph1;
-        v.phase2 = ph2;
-        v.phase3 = ph3;
+        constexpr float clickDamping = 0.8333333f;
         if (clickSounds)
         {
-            v.clickFilter.g = cg[n - 1]; // the design of the last sample
-            v.clickFilter.k = clickDamping;
-            v.clickFilter.a1 = ca1[n - 1];
-            v.clickFilter.a2 = ca2[n - 1];
-            v.clickFilter.a3 = ca3[n - 1];
-            filters.store(v.clickFilter, 0, noise2);
+            constexpr float pi = 3.14159265358979323846f;
+            for (int i = 0; i < n; ++i)
+            {
+                const float cutoff = std::min(2.5f * f2[i], 0.4f * sr);
+                const float f = cutoff < 10.0f ? 10.0f : std::min(cutoff, 0.45f * sr);
+                const float g = M::tan(pi * f / sr);
+                cg[i] = g;
+                ca1[i] = 1.0f / (1.0f + g * (g + clickDamping));
+                ca2[i] = g * ca1[i];
+                ca3[i] = g * ca2[i];
+            }
         }
-        filters.store(v.noiseFilter, 1, noise3);
+        for (int i = 0; i < n; ++i)
+            f2[i] = f2[i] / sr;
+
+        // The serial part, in one loop so that its recursions overlap: noise, phases and both noise filters, the
+        // click filter in lane 0 and layer 3's filter in lane 1 (with the click's lane idle while it is silent).
+        {
+            uint32_t rng = v.rng;
+            double ph1 = v.phase1, ph2 = v.phase2, ph3 = v.phase3;
+            v.noiseFilter.design(f3, setup.noiseDamping, sr);
+            const dsp::Svf both[2] = { v.clickFilter, v.noiseFilter };
+            stages::SvfLanes filters = stages::SvfLanes::of(both, 2);
+            const float na1 = v.noiseFilter.a1, na2 = v.noiseFilter.a2, na3 = v.noiseFilter.a3;
+            if (!clickSounds)
+                for (int i = 0; i < n; ++i)
+                {
+                    ca1[i] = ca2[i] = ca3[i] = 0.0f;
+                    cg[i] = 0.0f;
+                }
+            const float rad1 = l1.radians, rad2 = l2.radians, rad3 = l3.radians;
+            float noise2 = 0, noise3 = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                noise2 = noise(rng);
+                noise3 = noise(rng);
+                ph1 += static_cast<double>(f1[i]);
+                if (ph1 >= 1.0)
+                    ph1 -= 1.0;
+                ph2 += static_cast<double>(f2[i]);
+                if (ph2 >= 1.0)
+                    ph2 -= 1.0;
+                ph3 += static_cast<double>(g3[i]);
+                if (ph3 >= 1.0)
+                    ph3 -= 1.0;
+                a1[i] = static_cast<float>(kTwoPi * ph1) + rad1;
+                a2[i] = static_cast<float>(kTwoPi * ph2) + rad2;
+                a3[i] = static_cast<float>(kTwoPi * ph3) + rad3;
+                filters.a1 = stages::lanes(ca1[i], na1, 0.0f, 0.0f);
+                filters.a2 = stages::lanes(ca2[i], na2, 0.0f, 0.0f);
+                filters.a3 = stages::lanes(ca3[i], na3, 0.0f, 0.0f);
+                filters.tick(stages::lanes(noise2, noise3, 0.0f, 0.0f));
+                band2[i] = filters.band[0];
+                low3[i] = filters.low[1];
+                band3[i] = filters.band[1];
+            }
+            v.rng = rng;
+            v.phase1 = ph1;
+            v.phase2 = ph2;
+            v.phase3 = ph3;
+            if (clickSounds)
+            {
+                v.clickFilter.g = cg[n - 1]; // the design of the last sample
+                v.clickFilter.k = clickDamping;
+                v.clickFilter.a1 = ca1[n - 1];
+                v.clickFilter.a2 = ca2[n - 1];
+                v.clickFilter.a3 = ca3[n - 1];
+                filters.store(v.clickFilter, 0, noise2);
+            }
+            filters.store(v.noiseFilter, 1, noise3);
+        }
     }
-    // A fade of max(0, 1 - (t - start) / length) is 0 from the first sample on.
-    auto fadedOut = [&](float start, float length) { return t0 > start && (t0 - start) / length >= 1.0f; };
 
     // Layer 1: body.
     {

@@ -13,6 +13,22 @@ inline int lengthAtLeast(double samples, int floorLength, int minimum)
     return n < minimum ? floorLength : n;
 }
 
+/** Copies n samples (n <= len) into a ring of len slots from slot `at` on, going on at slot 0 past the end. */
+inline void ringWrite(float* ring, int len, int at, const float* x, int n)
+{
+    const int first = std::min(n, len - at);
+    std::copy(x, x + first, ring + at);
+    std::copy(x + first, x + n, ring);
+}
+
+/** Copies n samples (n <= len) out of a ring of len slots from slot `at` on, going on at slot 0 past the end. */
+inline void ringRead(const float* ring, int len, int at, float* out, int n)
+{
+    const int first = std::min(n, len - at);
+    std::copy(ring + at, ring + at + first, out);
+    std::copy(ring, ring + (n - first), out + first);
+}
+
 /** Circular delay line with linear-interpolated fractional reads. */
 struct DelayLine
 {

@@ -218,25 +218,16 @@ struct Limiter
         for (int done = 0; done < n;)
         {
             const int stretch = std::min(n - done, len - look);
-            int wr = w;
-            for (int i = 0; i < stretch; ++i)
-            {
-                bufL[wr] = l[done + i];
-                bufR[wr] = r[done + i];
-                if (++wr >= len)
-                    wr = 0;
-            }
+            dsp::ringWrite(bufL, len, w, l + done, stretch);
+            dsp::ringWrite(bufR, len, w, r + done, stretch);
             int rd = w + 1 - look;
             if (rd < 0)
                 rd += len;
-            for (int i = 0; i < stretch; ++i)
-            {
-                delayedL[done + i] = bufL[rd];
-                delayedR[done + i] = bufR[rd];
-                if (++rd >= len)
-                    rd = 0;
-            }
-            w = wr;
+            dsp::ringRead(bufL, len, rd, delayedL + done, stretch);
+            dsp::ringRead(bufR, len, rd, delayedR + done, stretch);
+            w += stretch;
+            if (w >= len)
+                w -= len;
             done += stretch;
         }
         s.limDelayL.writeIndex = s.limDelayR.writeIndex = w;

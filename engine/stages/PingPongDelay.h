@@ -30,8 +30,13 @@ struct PingPongState
 
     void reset()
     {
-        delayLineA.clear();
-        delayLineB.clear();
+        const bool silent = delayDrained >= delayLineA.size(); // a line's length of silence has entered both
+        for (auto* line : { &delayLineA, &delayLineB })
+        {
+            if (!silent)
+                line->clear();
+            line->writeIndex = 0;
+        }
         rest::clearAll(delayHpA, delayHpB, delayLpA, delayLpB);
         delaySamples = -1.0f;
         delayDrained = delayLineA.size();
@@ -97,13 +102,21 @@ struct PingPongDelay
         rest::advance(s.delayLineB, n);
     }
 
-    /** While off: silence enters both lines so they drain. */
+    /** While off: silence enters both lines so they drain. Once a line's length of it has entered they hold
+        nothing else, and only their positions move on. */
     static void drain(PingPongState& s, int n = 1)
     {
-        for (int i = 0; i < n; ++i)
+        for (auto* line : { &s.delayLineA, &s.delayLineB })
         {
-            s.delayLineA.write(0.0f);
-            s.delayLineB.write(0.0f);
+            const int len = line->size();
+            if (s.delayDrained < len)
+                for (int at = line->writeIndex, left = std::min(n, len); left > 0; at = 0)
+                {
+                    const int run = std::min(left, len - at);
+                    std::fill(line->buffer.begin() + at, line->buffer.begin() + at + run, 0.0f);
+                    left -= run;
+                }
+            rest::advance(*line, n);
         }
         s.delayDrained = std::min(s.delayDrained + n, s.delayLineA.size());
     }

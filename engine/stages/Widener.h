@@ -153,17 +153,16 @@ private:
         const float reach = (0.0018f + 0.009f) * sampleRate + 2.0f;
         if (static_cast<float>(len - n) > reach)
         {
-            int w = w0;
+            dsp::ringWrite(bufA, len, w0, mid, n);
+            dsp::ringWrite(bufB, len, w0, mid, n);
             int from[chunk];
             for (int i = 0; i < n; ++i)
             {
-                bufA[w] = mid[i];
-                bufB[w] = mid[i];
-                if (++w >= len)
-                    w = 0;
-                from[i] = w; // reads are measured from the slot after the one just written
+                const int after = w0 + i + 1; // reads are measured from the slot after the one just written
+                from[i] = after >= len ? after - len : after;
             }
-            s.widenLineA.writeIndex = s.widenLineB.writeIndex = w;
+            const int end = w0 + n;
+            s.widenLineA.writeIndex = s.widenLineB.writeIndex = end >= len ? end - len : end;
             float distance[chunk], fraction[chunk], a[chunk], b[chunk];
             int32_t at[chunk], next[chunk];
             for (int i = 0; i < n; ++i)

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "StageSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +257,28 @@ TEST(EngineFrame, PrepareSilencesEverythingButKeepsTheTriggerCounter)
     for (const auto& v : engine.voices)
         EXPECT_FALSE(v.active);
     EXPECT_EQ(engine.hitCounter, 2u);
+}
+
+TEST(EngineFrame, ResetRendersAsAFreshEngineWhateverTheLastRenderLeft)
+{
+    Params busy = Params::defaults();
+    for (const auto& row : kStageSettings)
+        row.active(busy);
+    busy.stFeedback = 0.8f; // the delay still sounds at the reset
+    for (const bool exact : { false, true })
+    {
+        SCOPED_TRACE(exact ? "exact path" : "default path");
+        auto fresh = prepared();
+        auto used = prepared();
+        fresh.exactMath = used.exactMath = exact;
+        // Longer than the delay's line, which then holds a sound in every slot.
+        render(used, busy, 56000, { { 0, 36 }, { 9000, 48 }, { 55000, 40 } }, 333);
+        used.reset();
+        EXPECT_EQ(used.hitCounter, 0u);
+        const auto a = render(fresh, busy, 12000, { { 0, 36 } });
+        const auto b = render(used, busy, 12000, { { 0, 36 } });
+        EXPECT_EQ(a.left, b.left);
+        EXPECT_EQ(a.right, b.right);
+        EXPECT_EQ(a.layer3, b.layer3); // the noise is seeded by the count of hits
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using talmo::KickEngine;
@@ -209,4 +210,40 @@ TEST(PingPongDelay, SwitchedOffItDrainsSoNoOldEchoReturns)
     EXPECT_GT(peakOf(kept.left), 0.1f);
     EXPECT_LT(peakOf(after.left), 1e-6f);
     EXPECT_LT(peakOf(after.right), 1e-6f);
+}
+
+TEST(PingPongDelay, DrainingARunLeavesTheLinesAsDrainingItsSamplesOneByOne)
+{
+    struct Case
+    {
+        int fromEnd; // slots between the write position and the end of the line
+        int run;
+    };
+    const Case cases[] = { { 1000, 1 }, { 1000, 256 }, { 10, 256 }, { 0, 256 }, { 100, 52900 } };
+    for (const auto& c : cases)
+    {
+        auto single = preparedEngine();
+        auto& s = single.delay;
+        const int len = s.delayLineA.size();
+        for (int i = 0; i < len; ++i)
+        {
+            s.delayLineA.buffer[static_cast<size_t>(i)] = static_cast<float>(i + 1);
+            s.delayLineB.buffer[static_cast<size_t>(i)] = -static_cast<float>(i + 1);
+        }
+        s.delayLineA.writeIndex = s.delayLineB.writeIndex = std::max(len - c.fromEnd, 0) % len;
+        s.delayDrained = 0; // just switched off
+        auto inRuns = single;
+        for (int i = 0; i < c.run; ++i)
+            PingPongDelay::drain(s);
+        PingPongDelay::drain(inRuns.delay, c.run);
+        EXPECT_EQ(inRuns.delay.delayLineA.buffer, s.delayLineA.buffer) << c.fromEnd << " " << c.run;
+        EXPECT_EQ(inRuns.delay.delayLineB.buffer, s.delayLineB.buffer) << c.fromEnd << " " << c.run;
+        EXPECT_EQ(inRuns.delay.delayLineA.writeIndex, s.delayLineA.writeIndex) << c.fromEnd << " " << c.run;
+        EXPECT_EQ(inRuns.delay.delayLineB.writeIndex, s.delayLineB.writeIndex) << c.fromEnd << " " << c.run;
+        EXPECT_EQ(inRuns.delay.delayDrained, s.delayDrained) << c.fromEnd << " " << c.run;
+        // Every slot the run passed holds silence; every other one its old sample.
+        const auto& drained = inRuns.delay.delayLineA.buffer;
+        EXPECT_EQ(std::count(drained.begin(), drained.end(), 0.0f), std::min(c.run, len))
+            << c.fromEnd << " " << c.run;
+    }
 }

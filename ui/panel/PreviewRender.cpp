@@ -1,6 +1,5 @@
 #include "PreviewRender.h"
 
-#include "KickEngine.h"
 #include "Meters.h"
 #include "VoiceShape.h"
 
@@ -34,14 +33,6 @@ const std::vector<float>& hannWindow()
         return w;
     }();
     return window;
-}
-
-float largestMagnitude(const std::vector<float>& samples)
-{
-    float peak = 0;
-    for (const float s : samples)
-        peak = std::max(peak, std::abs(s));
-    return peak;
 }
 
 /** v within lo ... hi, NaN taken as lo: no length is ever sized from a value that is not a number. */
@@ -117,9 +108,12 @@ Preview renderPreview(const Params& p, const juce::dsp::FFT& fft, PreviewScratch
     const auto size = static_cast<size_t>(n);
 
     Meters meters;
-    KickEngine engine;
+    KickEngine& engine = scratch.engine;
+    if (engine.isPrepared())
+        engine.reset();
+    else
+        engine.prepare(kPreviewRate, kPreviewBlock);
     engine.meters = &meters;
-    engine.prepare(kPreviewRate, kPreviewBlock);
     // The engine's own delay: its output lags the hit by this much, so dropping it starts the waveform at the hit.
     out.delay = engine.latencySamples();
 
@@ -152,14 +146,13 @@ Preview renderPreview(const Params& p, const juce::dsp::FFT& fft, PreviewScratch
 
     const auto lengths = scopeLengths(p, n);
     for (size_t k = 0; k < 3; ++k)
-    {
-        const auto& layer = scratch.layers[k];
-        out.layerPeaks[k] = largestMagnitude(layer);
-        out.layers[k].assign(layer.begin(), layer.begin() + lengths[k]);
-    }
+        out.layers[k].assign(scratch.layers[k].begin(), scratch.layers[k].begin() + lengths[k]);
 
+    // One hit sounds one voice, so each layer's meter peak is the largest sample of its tap.
+    out.layerPeaks = { meters.layerPeak1.load(), meters.layerPeak2.load(), meters.layerPeak3.load() };
     out.load = meters.limiterLoad.load();
     out.ring = std::max(meters.outPeakL.load(), meters.outPeakR.load());
+    engine.meters = nullptr;
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KickEngine.h"
 #include "Params.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -48,10 +49,12 @@ std::pair<int, int> spectrumBinRange(int b);
     kSpectrumBins log-spaced bands from 20 Hz to 20 kHz, in dB relative to the loudest band, smoothed twice. */
 std::vector<float> spectrumBins(const float* magnitudes);
 
-/** Working buffers of a pass, kept between passes by their owner so that a pass does not fault in fresh
-    pages for them; every sample a pass reads it has written first. */
+/** Working buffers of a pass and its engine, kept between passes by their owner so that a pass neither
+    faults in fresh pages nor sizes the engine's lines again; every sample a pass reads it has written first,
+    and the engine starts each pass as a fresh one. */
 struct PreviewScratch
 {
+    KickEngine engine;
     std::vector<float> left, right;
     std::array<std::vector<float>, 3> layers;
     std::vector<float> spectrum;
