@@ -34,6 +34,7 @@ constexpr float kStarInner = 0.45f;
 constexpr int kWheelRows = 3;
 constexpr juce::juce_wchar kStarKey = '*';
 constexpr const char* kFaceName = "browser_face";
+constexpr const char* kGlassName = "glass_main"; // the screen under the browser draws its glass into its own picture
 
 const juce::Colour kRule = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x38));
 const juce::Colour kSelection = talmo::ui::col::led.withAlpha(static_cast<juce::uint8>(0x2c));
@@ -108,7 +109,10 @@ juce::Rectangle<int> BrowserScreen::favouritesToggle() const
 void BrowserScreen::open(bool userBank)
 {
     if (!face.image.isValid())
+    {
         face = talmo::ui::Strip(kFaceName); // decoded when first shown, not with the panel
+        glass = talmo::ui::Strip(kGlassName);
+    }
     settings.read();
     top = 0;
     refresh();
@@ -293,6 +297,8 @@ void BrowserScreen::paint(juce::Graphics& g)
         g.setColour(talmo::ui::GlowText::baseColour(true));
         g.fillRect(static_cast<float>(getWidth() - kInsetX + 2), y0, static_cast<float>(kScrollBarWidth), h);
     }
+
+    glass.draw(g, 0, getLocalBounds().toFloat(), 1.0f);
 }
 
 void BrowserScreen::paintBar(juce::Graphics& g) const

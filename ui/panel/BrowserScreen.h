@@ -59,7 +59,7 @@ private:
 
     const PresetManager& presets;
     BrowserSettings& settings;
-    talmo::ui::Strip face;
+    talmo::ui::Strip face, glass;
     BrowserFilter current;
     std::vector<BrowserRow> listed;
     int selected = -1;
