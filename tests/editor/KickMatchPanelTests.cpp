@@ -35,6 +35,7 @@ namespace
 {
 constexpr int kRate = 8000; // the lowest rate the search judges at: the quickest search
 constexpr double kQuickEffort = 0.05; // the smallest budget the command takes
+constexpr double kLongEffort = 10.0;  // a search these tests stop: far longer than any wait in them
 constexpr int kSearchThreads = 2;
 constexpr juce::uint32 kSearchWaitMs = 120000; // a quick search on a loaded machine in the sanitizer build
 
@@ -175,7 +176,7 @@ TEST_F(KickMatchPanel, ADroppedKickIsPlayedAsOneUndoStepWithTheSoundBeforeOnTheO
 
 TEST_F(KickMatchPanel, EscapeStopsTheSearchAndASecondKickWhileOneRunsIsRefused)
 {
-    match().run().effort = 1.0; // long enough to be stopped
+    match().run().effort = kLongEffort;
     const auto before = live();
     processor->history.clear();
     drop(referenceKick("first.wav"));
@@ -262,7 +263,7 @@ TEST_F(KickMatchPanel, BadFilesAreNamedOnTheDisplayInTheCommandsWordsAndChangeNo
 
 TEST_F(KickMatchPanel, TheSearchRunsAtALowerPriorityAndStopsWhenTheEditorCloses)
 {
-    match().run().effort = 1.0;
+    match().run().effort = kLongEffort;
     errno = 0;
     const int panelNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     ASSERT_EQ(errno, 0);
@@ -331,7 +332,7 @@ TEST_F(KickMatchPanel, TheLoadMenusMatchKickOpensAnAudioFileChooserWhoseFileIsSe
         return b != nullptr && b->getButtonText() != "Cancel";
     }));
     ASSERT_NE(open, nullptr);
-    match().run().effort = 1.0; // stopped as soon as it is seen to run
+    match().run().effort = kLongEffort; // stopped as soon as it is seen to run
     open->triggerClick();
     EXPECT_TRUE(pumpUntil([&] { return line1() == "MATCHING reference.wav"; })) << line1();
     EXPECT_TRUE(match().run().running());
