@@ -13,6 +13,8 @@ class BankLock
 public:
     /** How long a change waits for another process's lock; a holder that hangs makes the change fail. */
     static constexpr int kWaitMs = 1000;
+    /** The file beside the lock file that orders the waiters, named after it with this suffix. */
+    static constexpr const char* kTurnSuffix = ".turn";
 
     BankLock(const juce::File& lockFile, int waitMs = kWaitMs);
     ~BankLock();

@@ -28,7 +28,7 @@ TEST(BankFile, UnreadableBankIsKeptAsideOnceBeforeTheFirstRewrite)
 
     rig.manager.storeUser(1, "second");
     rig.manager.deleteUser(0);
-    EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, kKept, BankFile::kFileName }))
+    EXPECT_EQ(folder.names(), withLockFiles({ kKept, BankFile::kFileName }))
         << "later rewrites replace the file that is now readable";
 }
 
@@ -54,7 +54,7 @@ TEST(BankFile, ReadableOrMissingBanksAreNotKept)
             folder.write(BankFile::kFileName, "<TalmoUserBank><Preset slot=\"1\" name=\"A\" p_master=\"1\"/></TalmoUserBank>");
         Rig rig(folder.dir);
         rig.manager.storeUser(0, "x");
-        EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, BankFile::kFileName }))
+        EXPECT_EQ(folder.names(), withLockFiles({ BankFile::kFileName }))
             << present;
         EXPECT_EQ(filledSlots(PresetManager(rig.processor.apvts, folder.dir)), present ? 2 : 1);
     }
@@ -84,8 +84,8 @@ TEST(BankFile, EveryWriteReplacesTheFileInsteadOfWritingIntoIt)
     ASSERT_TRUE(fileactions::exportBank(rig.manager, exported, {}));
     EXPECT_EQ(bytesOf(exportLink), exportedBefore);
 
-    EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, "bank.talmobank",
-                                                            "export-link.xml", "link.xml", BankFile::kFileName }))
+    EXPECT_EQ(folder.names(), withLockFiles({ "bank.talmobank",
+                                             "export-link.xml", "link.xml", BankFile::kFileName }))
         << "no temporary file is left behind";
 }
 

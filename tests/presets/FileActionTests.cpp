@@ -103,7 +103,7 @@ TEST_F(FileActions, CancelledOrMissingFilesDoNothingSilently)
     EXPECT_FALSE(exportBank(m, juce::File(), sink));
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(bytesOf(folder.bank()), bankBytes);
-    EXPECT_EQ(folder.names(), (std::vector<juce::String> { BankFile::kLockFileName, BankFile::kFileName }));
+    EXPECT_EQ(folder.names(), withLockFiles({ BankFile::kFileName }));
 }
 
 TEST_F(FileActions, FailedExportsSayTheFileCouldNotBeWritten)

@@ -2,6 +2,8 @@
 
 #include "ParamTable.h"
 #include "PluginProcessor.h"
+#include "state/BankFile.h"
+#include "state/BankLock.h"
 #include "state/FileActions.h"
 #include "state/PresetManager.h"
 #include "state/XmlFiles.h"
@@ -47,6 +49,18 @@ struct TempFolder
         return result;
     }
 };
+
+/** The bank's lock files: the lock, and the file that orders the changes waiting for it. */
+inline const std::vector<juce::String> kLockFiles { talmo::BankFile::kLockFileName,
+                                                    talmo::BankFile::kLockFileName + juce::String(talmo::BankLock::kTurnSuffix) };
+
+/** kLockFiles and the other names, in the order PresetFolder::names() gives. */
+inline std::vector<juce::String> withLockFiles(std::vector<juce::String> names)
+{
+    names.insert(names.end(), kLockFiles.begin(), kLockFiles.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 inline std::string bytesOf(const juce::File& f)
 {

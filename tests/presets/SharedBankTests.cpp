@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace talmo;
 using namespace talmo::test;
@@ -210,4 +212,33 @@ TEST(BankLockWait, AChangeWaitsABoundedTimeForAHeldLockThenFailsAsAFailedWriteWo
     }
     EXPECT_TRUE(rig.manager.storeUser(1, "after"));
     EXPECT_EQ(onDisk(rig, folder), "0 BEFORE, 1 AFTER");
+}
+
+TEST(BankLockWait, AWaitingChangeGoesBeforeAWriterThatLetsGoAndAsksAgainAtOnce)
+{
+    // Another instance saving back to back holds the lock almost all the time; without an order among the
+    // waiters a change polling for the lock would see it free only by chance, and fail after its wait.
+    TempFolder folder;
+    const auto lockFile = folder.file(BankFile::kLockFileName);
+    constexpr auto kHold = std::chrono::milliseconds(50);
+    std::atomic<bool> stop { false };
+    std::atomic<int> rounds { 0 };
+    std::thread writer([&] {
+        while (!stop)
+        {
+            const BankLock held(lockFile);
+            if (held.held())
+                ++rounds;
+            std::this_thread::sleep_for(kHold);
+        }
+    });
+    while (rounds == 0)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    const bool got = BankLock(lockFile).held();
+    const auto waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stop = true;
+    writer.join();
+    EXPECT_TRUE(got) << "the change waited " << waited << " ms";
+    EXPECT_LT(waited, 3.0 * kHold.count()) << "it waited for more than the writer's change in hand";
 }
