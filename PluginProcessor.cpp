@@ -9,9 +9,15 @@
 
 #include <algorithm>
 #include <array>
+#include <dlfcn.h>
 
 namespace
 {
+// The match search's resampler brings the OpenMP runtime into the module. A host that unloads the plug-in
+// would unload it too, with its worker threads running or its start-up allocation left behind: it stays for
+// the life of the process.
+[[maybe_unused]] const bool openMpKept = dlopen("libgomp.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+
 juce::NormalisableRange<float> rangeOf(const talmo::ParamDef& row)
 {
     return { row.minValue, row.maxValue, 0.0f, row.skew, false };
