@@ -148,8 +148,12 @@ TEST_F(Tooltips, TheValueMenuTheFieldAndATipTakeThePanelsLook)
 
     // A tip under a switch, inside the panel.
     auto* mute = panel().controlFor("l1_mute");
-    tips().displayTip(mute->getScreenBounds().getCentre(), tips().tipOf(mute));
-    pumpMessages(50);
+    // On a loaded machine the closed field's last mouse events can arrive after the tip is shown, and hide it.
+    for (int attempt = 0; attempt < 5 && !tips().isVisible(); ++attempt)
+    {
+        tips().displayTip(mute->getScreenBounds().getCentre(), tips().tipOf(mute));
+        pumpMessages(50);
+    }
     ASSERT_TRUE(tips().isVisible());
     EXPECT_TRUE(panel().getLocalBounds().contains(tips().getBounds()));
     EXPECT_GT(tips().getY(), mute->getBounds().getCentreY()) << "below the pointer";

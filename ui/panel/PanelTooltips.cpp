@@ -65,7 +65,7 @@ void PanelTooltips::pointerAt(const juce::MouseEvent& e)
 
 void PanelTooltips::pointerLeft(const juce::MouseEvent& e)
 {
-    // An exit from the panel into one of its ui::layout::controls is followed by the control's enter.
+    // An exit from the panel into one of its controls is followed by the control's enter.
     if (e.eventComponent == under)
         under = nullptr;
     hideTip();
